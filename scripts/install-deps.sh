@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and benchmarking ZOR551 needs.
+# Idempotent and non-interactive; returns quickly when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  juce-modules-source
+  libasound2-dev libcurl4-gnutls-dev libflac-dev libfreetype-dev libfontconfig1-dev
+  libgl-dev libgtk-3-dev libjpeg-dev libpng-dev libvorbis-dev libwebkit2gtk-4.0-dev
+  libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
+  zlib1g-dev libjack-jackd2-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  lv2-dev lilv-utils
+  alsa-utils
+  xvfb xauth fonts-dejavu-core
+  clang-format
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
