@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   juce-modules-source
   libasound2-dev libcurl4-gnutls-dev libflac-dev libfreetype-dev libfontconfig1-dev
   libgl-dev libgtk-3-dev libjpeg-dev libpng-dev libvorbis-dev libwebkit2gtk-4.0-dev
