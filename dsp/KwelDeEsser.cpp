@@ -1,0 +1,58 @@
+#include "dsp/KwelDeEsser.h"
+
+#include "dsp/LowPassDesign.h"
+
+#include <cmath>
+
+KwelDeEsser::KwelDeEsser() = default;
+
+KwelDeEsser::~KwelDeEsser() = default;
+
+void KwelDeEsser::prepare(double newSampleRate, int newNumChannels)
+{
+    if (!(std::isfinite(newSampleRate) && newSampleRate > 0.0))
+        return;
+
+    KwelEffect::prepare(newSampleRate, newNumChannels);
+    clearChannels();
+
+    for (int i = 0; i < newNumChannels; ++i)
+    {
+        auto* channel = channels.add(new DeEsserChannel());
+        channel->prepare(newSampleRate);
+    }
+
+    setResistance(getCurrentResistance(), true);
+}
+
+void KwelDeEsser::setResistance(double ohms, bool force) noexcept
+{
+    if (!std::isfinite(ohms) || (ohms == getCurrentResistance() && !force))
+        return;
+
+    const double r = ohms + seriesResistance;
+    const auto coefficients = designSallenKeyLowPass(sampleRate, r, r);
+
+    for (auto* channel : channels)
+        channel->splitFilter.setCoefficients(coefficients);
+
+    currentResistance.store(ohms, std::memory_order_relaxed);
+}
+
+double KwelDeEsser::getCurrentResistance() const noexcept
+{
+    return currentResistance.load(std::memory_order_relaxed);
+}
+
+void KwelDeEsser::clearChannels()
+{
+    while (!channels.isEmpty())
+        channels.removeLast();
+
+    channels.clear();
+}
+
+void KwelDeEsser::reserveBlockSize(int expectedBlockSize)
+{
+    pool.prepare(expectedBlockSize);
+}

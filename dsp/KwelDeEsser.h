@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dsp/DeEsserChannel.h"
+#include "dsp/KwelEffect.h"
+#include "dsp/SignalPool.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+/**
+    The de-esser. Each channel's signal is split by a modelled Sallen-Key low-pass; the level
+    of the high band is measured against the level of the whole input, and while the level
+    gate is open the signal (or only its high band) is turned down by as many dB as the high
+    band exceeds the input level minus the range. In the normal listen mode a band-limited
+    saturation and a DC blocker follow.
+
+    prepare(), reserveBlockSize() and destruction must not overlap processChannel().
+    setResistance() and the settings may be changed from any thread at any time.
+*/
+class KwelDeEsser : public KwelEffect
+{
+public:
+    enum ListenMode
+    {
+        listenOutput = 0,
+        listenDetector = 1,
+        listenDifference = 2
+    };
+
+    static constexpr double defaultResistance = 1680.0;
+    static constexpr double seriesResistance = 1540.0;
+
+    KwelDeEsser();
+    ~KwelDeEsser() override;
+
+    /** Builds a fresh state per channel for the sample rate and designs its filters for the
+        resistance of the last design. A rate that is not finite and positive is ignored. */
+    void prepare(double newSampleRate, int newNumChannels) override;
+
+    /** Redesigns every channel's split filter for a potentiometer resistance (ohms) when it
+        differs from the last design or when force is true. Filter states are kept. A
+        resistance that is not finite is ignored. */
+    void setResistance(double ohms, bool force) noexcept;
+
+    /** The potentiometer resistance of the last design, in ohms. */
+    double getCurrentResistance() const noexcept;
+
+    /** Deletes every channel state. */
+    void clearChannels();
+
+    /** Sizes the scratch signals for blocks of up to expectedBlockSize samples, so that such
+        blocks never allocate on the audio thread. Longer blocks still grow them. */
+    void reserveBlockSize(int expectedBlockSize);
+
+    /** De-esses one channel's block in place. A channel that was not prepared is left as it
+        is. */
+    void processChannel(float* samples, int numSamples, int channel) noexcept override;
+
+    /** One state per prepared channel; index = channel number. */
+    juce::OwnedArray<DeEsserChannel> channels;
+
+    /** Gain applied before detection and removed at the output: a full-scale sine reads
+        about +22 dBu at the detectors. */
+    const double inputGain = 13.790836922;
+
+    /** The range in dB: the high band may exceed the input level minus this much before it
+        is reduced. Read at every sample. */
+    std::atomic<double> rangeDb{7.0};
+
+    /** True: the reduction applies to the high band only and the low band is added back. */
+    std::atomic<bool> hfOnly{false};
+
+    /** A ListenMode; any other value gives the normal output without saturation and DC
+        blocking. */
+    std::atomic<int> listenMode{static_cast<int>(listenOutput)};
+
+private:
+    SignalPool pool; // destroyed before the channel states
+    std::atomic<double> currentResistance{defaultResistance};
+
+    JUCE_DECLARE_NON_COPYABLE(KwelDeEsser)
+};

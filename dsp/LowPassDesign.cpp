@@ -1,0 +1,30 @@
+#include "dsp/LowPassDesign.h"
+
+#include <cmath>
+
+juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequency) noexcept
+{
+    const double pi = 3.141592653589793;
+    const double n = 1.0 / std::tan((frequency * pi) / sampleRate);
+    const double e = (1.0 / Q) * n;
+    const double nn = n * n;
+    const double c = 1.0 / ((e + 1.0) + nn);
+
+    juce::IIRCoefficients result;
+    result.coefficients[0] = static_cast<float>(c);
+    result.coefficients[1] = static_cast<float>(c * 2.0);
+    result.coefficients[2] = static_cast<float>(c);
+    result.coefficients[3] = static_cast<float>((1.0 - nn) * (c * 2.0));
+    result.coefficients[4] = static_cast<float>(((1.0 - e) + nn) * c);
+    return result;
+}
+
+juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept
+{
+    const double c1 = 1.2e-8;
+    const double c2 = 6.8e-9;
+    const double x = std::sqrt(((r1 * r2) * c1) * c2);
+    const double Q = x / ((r1 + r2) * c2);
+    const double f0 = (1.0 / x) * 0.15915494309189535;
+    return designLowPass(sampleRate, Q, f0);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/**
+    A second-order low-pass at `frequency` (Hz) with the given Q: the bilinear transform of
+    1 / (s^2/w0^2 + s/(Q w0) + 1), prewarped at the cut-off. Computed in double, each
+    coefficient rounded to float as it is stored.
+*/
+juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequency) noexcept;
+
+/**
+    The unity-gain Sallen-Key low-pass with C1 = 12 nF and C2 = 6.8 nF and the resistors r1
+    and r2 (ohms), as a second-order digital low-pass.
+*/
+juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept;
