@@ -2,6 +2,18 @@
 
 #include <cmath>
 
+juce::IIRCoefficients roundedCoefficients(double b0, double b1, double b2, double a1,
+                                          double a2) noexcept
+{
+    juce::IIRCoefficients result;
+    result.coefficients[0] = static_cast<float>(b0);
+    result.coefficients[1] = static_cast<float>(b1);
+    result.coefficients[2] = static_cast<float>(b2);
+    result.coefficients[3] = static_cast<float>(a1);
+    result.coefficients[4] = static_cast<float>(a2);
+    return result;
+}
+
 juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequency) noexcept
 {
     const double pi = 3.141592653589793;
@@ -10,13 +22,7 @@ juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequenc
     const double nn = n * n;
     const double c = 1.0 / ((e + 1.0) + nn);
 
-    juce::IIRCoefficients result;
-    result.coefficients[0] = static_cast<float>(c);
-    result.coefficients[1] = static_cast<float>(c * 2.0);
-    result.coefficients[2] = static_cast<float>(c);
-    result.coefficients[3] = static_cast<float>((1.0 - nn) * (c * 2.0));
-    result.coefficients[4] = static_cast<float>(((1.0 - e) + nn) * c);
-    return result;
+    return roundedCoefficients(c, c * 2.0, c, (1.0 - nn) * (c * 2.0), ((1.0 - e) + nn) * c);
 }
 
 juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept

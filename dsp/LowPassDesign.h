@@ -2,6 +2,11 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+/** A coefficient set in JUCE's order (b0, b1, b2, a1, a2, already divided by a0), each
+    computed in double and rounded to float. */
+juce::IIRCoefficients roundedCoefficients(double b0, double b1, double b2, double a1,
+                                          double a2) noexcept;
+
 /**
     A second-order low-pass at `frequency` (Hz) with the given Q: the bilinear transform of
     1 / (s^2/w0^2 + s/(Q w0) + 1), prewarped at the cut-off. Computed in double, each
