@@ -1,0 +1,73 @@
+#include "processor/FrequencyParameter.h"
+
+#include "processor/FrequencyTaper.h"
+#include "processor/ParameterText.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double seriesResistance = 1540.0;
+constexpr double oneOverTwoPi = 0.15915494309189535;
+constexpr double defaultPosition = 0.5;
+} // namespace
+
+FrequencyParameter::FrequencyParameter()
+    : resistance(resistanceAt(defaultPosition)), cutoffHz(cutoffHzFor(resistance.load()))
+{
+}
+
+double FrequencyParameter::resistanceAt(double position) noexcept
+{
+    return frequencyTaper.valueAt(position);
+}
+
+double FrequencyParameter::cutoffHzFor(double ohms) noexcept
+{
+    const auto r = ohms + seriesResistance;
+    return (1.0 / std::sqrt(((r * r) * 1.2e-8) * 6.8e-9)) * oneOverTwoPi;
+}
+
+float FrequencyParameter::getValue() const
+{
+    return static_cast<float>(
+        frequencyTaper.positionOf(resistance.load(std::memory_order_relaxed)));
+}
+
+void FrequencyParameter::setValue(float newValue)
+{
+    const auto ohms = resistanceAt(newValue);
+    resistance.store(ohms, std::memory_order_relaxed);
+    cutoffHz.store(cutoffHzFor(ohms), std::memory_order_relaxed);
+}
+
+float FrequencyParameter::getDefaultValue() const
+{
+    return static_cast<float>(defaultPosition);
+}
+
+juce::String FrequencyParameter::getName(int) const
+{
+    return "Frequency";
+}
+
+juce::String FrequencyParameter::getLabel() const
+{
+    return "kHz";
+}
+
+juce::String FrequencyParameter::getText(float value, int) const
+{
+    // Half the modelled cut-off, in kHz.
+    return ParameterText::fixed(cutoffHzFor(resistanceAt(value)) * 0.5 * 0.001, 2);
+}
+
+float FrequencyParameter::getValueForText(const juce::String& text) const
+{
+    // The inverse of getText: the shown kHz number back to a cut-off, a resistance and a position.
+    const auto kHz = text.getFloatValue();
+    const auto hz = (kHz * 1000.0f) * 2.0f;
+    const auto d = 1.0 / (hz * 6.283185307179586);
+    const auto ohms = std::sqrt((d * d) * 1.2254901960784314e16) - seriesResistance;
+    return static_cast<float>(frequencyTaper.positionOf(ohms));
+}

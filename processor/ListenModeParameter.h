@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/**
+    Parameter 3, "ListenMode": what the de-esser lets through. Mode 0 is the normal output
+    ("Out"), 1 the detector band ("Detector"), 2 the difference ("DS"). Normalised values
+    outside 0...1 give other modes, kept as they are ("Err").
+*/
+class ListenModeParameter : public juce::AudioProcessorParameter
+{
+public:
+    ListenModeParameter() = default;
+
+    /** The mode a normalised value selects: value * 2 + 0.5 truncated toward zero. */
+    static int modeFor(float value) noexcept;
+
+    float getValue() const override;
+    void setValue(float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName(int maximumStringLength) const override;
+    juce::String getLabel() const override;
+    int getNumSteps() const override;
+    juce::String getText(float value, int maximumStringLength) const override;
+    float getValueForText(const juce::String& text) const override;
+
+    /** The listen mode. */
+    std::atomic<int> mode{0};
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <optional>
+
+/**
+    The settings text: one element "KWELZOR551SETTINGS" with the attribute Version and one
+    attribute per parameter holding its normalised value, e.g.
+    <KWELZOR551SETTINGS Version="1.0.0" Frequency="0.5" Range="..." HF="0" Listen="0" In="1"/>
+*/
+namespace SettingsXml
+{
+constexpr int numParameters = 5;
+
+/** The attribute name of parameter `index`; empty for any other index. */
+juce::String attributeName(int index);
+
+/** The text for the five normalised values, in parameter-index order. */
+juce::String write(const std::array<float, numParameters>& values);
+
+/** The values read back by attribute name, in parameter-index order; an attribute that is
+    missing or not a finite number within the float range gives no value. No result when
+    the text is not a settings element. */
+std::optional<std::array<std::optional<float>, numParameters>> read(const juce::String& text);
+} // namespace SettingsXml

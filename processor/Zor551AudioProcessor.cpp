@@ -1,0 +1,235 @@
+#include "processor/Zor551AudioProcessor.h"
+
+#include "editor/Zor551AudioProcessorEditor.h"
+#include "processor/PluginIdentity.h"
+#include "processor/SettingsXml.h"
+#include "processor/StateBlock.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+constexpr int numPrograms = 3;
+
+/** Program 1 ("Soft") and 2 ("Strong"); program 0 takes every parameter's default. */
+constexpr std::array<float, SettingsXml::numParameters> softProgram{0.75f, 0.3f, 1.0f, 0.0f, 1.0f};
+constexpr std::array<float, SettingsXml::numParameters> strongProgram{0.5f, 0.45f, 0.0f, 0.0f,
+                                                                      1.0f};
+} // namespace
+
+Zor551AudioProcessor::Zor551AudioProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+{
+    // Index order: Frequency 0, Range 1, HF 2, ListenMode 3, In 4.
+    addParameter(parameterSet.frequencyParameter = new FrequencyParameter());
+    addParameter(parameterSet.rangeParameter = new RangeParameter());
+    addParameter(parameterSet.hfParameter = new HFParameter());
+    addParameter(parameterSet.listenModeParameter = new ListenModeParameter());
+    addParameter(parameterSet.inParameter = new InParameter());
+}
+
+Zor551AudioProcessor::~Zor551AudioProcessor() = default;
+
+const juce::String Zor551AudioProcessor::getName() const
+{
+    return PluginIdentity::name;
+}
+
+void Zor551AudioProcessor::prepareToPlay(double sampleRate, int estimatedSamplesPerBlock)
+{
+    deEsser.prepare(sampleRate, getTotalNumInputChannels());
+    deEsser.reserveBlockSize(estimatedSamplesPerBlock);
+    pushValuesToDeEsser();
+    gainReductionDb.store(0.0);
+}
+
+void Zor551AudioProcessor::releaseResources() {}
+
+void Zor551AudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+    const auto numInputs = getTotalNumInputChannels();
+
+    pushValuesToDeEsser();
+
+    if (parameterSet.inParameter->on.load(std::memory_order_relaxed) && numSamples > 0)
+    {
+        // Input channels beyond the prepared ones have no channel state: they pass unchanged.
+        const auto numProcessed =
+            std::min({numInputs, buffer.getNumChannels(), deEsser.channels.size()});
+
+        for (int channel = 0; channel < numProcessed; ++channel)
+            deEsser.processChannel(buffer.getWritePointer(channel), numSamples, channel);
+
+        gainReductionDb.store(meanGainReductionDb(), std::memory_order_relaxed);
+    }
+
+    const auto numOutputs = std::min(getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear(channel, 0, numSamples);
+}
+
+bool Zor551AudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    return input == layouts.getMainOutputChannelSet() &&
+           (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
+}
+
+const juce::String Zor551AudioProcessor::getInputChannelName(int channelIndex) const
+{
+    return juce::String(channelIndex + 1);
+}
+
+const juce::String Zor551AudioProcessor::getOutputChannelName(int channelIndex) const
+{
+    return juce::String(channelIndex + 1);
+}
+
+bool Zor551AudioProcessor::isInputChannelStereoPair(int) const
+{
+    return true;
+}
+
+bool Zor551AudioProcessor::isOutputChannelStereoPair(int) const
+{
+    return true;
+}
+
+bool Zor551AudioProcessor::silenceInProducesSilenceOut() const
+{
+    return false;
+}
+
+double Zor551AudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool Zor551AudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool Zor551AudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* Zor551AudioProcessor::createEditor()
+{
+    return new Zor551AudioProcessorEditor(*this);
+}
+
+bool Zor551AudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+void Zor551AudioProcessor::setParameter(int parameterIndex, float newValue)
+{
+    if (auto* parameter = getParameters()[parameterIndex])
+        parameter->setValue(newValue);
+
+    pushValuesToDeEsser();
+}
+
+int Zor551AudioProcessor::getNumPrograms()
+{
+    return numPrograms;
+}
+
+int Zor551AudioProcessor::getCurrentProgram()
+{
+    return currentProgram.load();
+}
+
+void Zor551AudioProcessor::setCurrentProgram(int index)
+{
+    if (!juce::isPositiveAndBelow(index, numPrograms))
+        return;
+
+    const auto& parameters = getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto value = index == 1   ? softProgram[size_t(i)]
+                           : index == 2 ? strongProgram[size_t(i)]
+                                        : parameters[i]->getDefaultValue();
+        setParameter(i, value);
+    }
+
+    currentProgram.store(index);
+}
+
+const juce::String Zor551AudioProcessor::getProgramName(int index)
+{
+    return juce::isPositiveAndBelow(index, numPrograms) ? programNames[index] : juce::String();
+}
+
+void Zor551AudioProcessor::changeProgramName(int, const juce::String&) {}
+
+void Zor551AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    std::array<float, SettingsXml::numParameters> values{};
+    for (int i = 0; i < SettingsXml::numParameters; ++i)
+        values[size_t(i)] = getParameters()[i]->getValue();
+
+    StateBlock::write(SettingsXml::write(values), destData);
+}
+
+void Zor551AudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto values = SettingsXml::read(StateBlock::read(data, sizeInBytes));
+    if (!values)
+        return;
+
+    for (int i = 0; i < SettingsXml::numParameters; ++i)
+        if (const auto value = (*values)[size_t(i)])
+            setParameter(i, *value);
+
+    for (int i = 0; i < SettingsXml::numParameters; ++i)
+        if ((*values)[size_t(i)])
+            getParameters()[i]->sendValueChangedMessageToListeners(getParameters()[i]->getValue());
+}
+
+juce::String Zor551AudioProcessor::getParameterAttributeName(int index) const
+{
+    return SettingsXml::attributeName(index);
+}
+
+double Zor551AudioProcessor::getGainReductionDb() const noexcept
+{
+    if (!parameterSet.inParameter->on.load(std::memory_order_relaxed))
+        return 0.0;
+
+    return gainReductionDb.load(std::memory_order_relaxed);
+}
+
+void Zor551AudioProcessor::pushValuesToDeEsser() noexcept
+{
+    deEsser.setResistance(
+        parameterSet.frequencyParameter->resistance.load(std::memory_order_relaxed), false);
+    deEsser.rangeDb.store(parameterSet.rangeParameter->rangeDb.load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+    deEsser.hfOnly.store(parameterSet.hfParameter->on.load(std::memory_order_relaxed),
+                         std::memory_order_relaxed);
+    deEsser.listenMode.store(parameterSet.listenModeParameter->mode.load(std::memory_order_relaxed),
+                             std::memory_order_relaxed);
+}
+
+double Zor551AudioProcessor::meanGainReductionDb() const noexcept
+{
+    const auto numChannels = deEsser.channels.size();
+    if (numChannels == 0)
+        return 0.0;
+
+    const auto weight = 1.0 / numChannels;
+    auto sum = 0.0;
+    for (const auto* channel : deEsser.channels)
+        sum += channel->gainReductionDb.load(std::memory_order_relaxed) * weight;
+    return sum;
+}

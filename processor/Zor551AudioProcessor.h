@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dsp/KwelDeEsser.h"
+#include "processor/FrequencyParameter.h"
+#include "processor/ListenModeParameter.h"
+#include "processor/ParameterSet.h"
+#include "processor/RangeParameter.h"
+#include "processor/SwitchParameter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/**
+    The ZOR551 plug-in processor that every format wrapper creates: five parameters, three
+    programs, the saved state, and one de-esser that each audio block runs through while
+    "In" is on.
+
+    Parameter values reach the de-esser on every path: the index-based setParameter() (and
+    the programs and restored state, which use it) pushes them at once, and each block
+    pushes them again before processing, which covers hosts and wrappers that set the
+    parameter objects directly. A push costs four stores and one comparison unless the
+    frequency changed.
+*/
+class Zor551AudioProcessor : public juce::AudioProcessor
+{
+public:
+    Zor551AudioProcessor();
+    ~Zor551AudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int estimatedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    const juce::String getInputChannelName(int channelIndex) const override;
+    const juce::String getOutputChannelName(int channelIndex) const override;
+    bool isInputChannelStereoPair(int index) const override;
+    bool isOutputChannelStereoPair(int index) const override;
+    bool silenceInProducesSilenceOut() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    /** Sets parameter parameterIndex (when it exists) to a normalised value, then pushes the
+        current values into the de-esser, whatever the index. Tells no listener. */
+    void setParameter(int parameterIndex, float newValue) override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    /** Restores the values of a block written by getStateInformation, by attribute name; a
+        missing or non-numeric attribute keeps its current value. Any other block changes
+        nothing. The host and the editor are told of every restored value. */
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    /** The name of parameter index's attribute in the state block; empty for other indexes. */
+    juce::String getParameterAttributeName(int index) const;
+
+    /** Direct access to the parameter objects. */
+    const ParameterSet& getParameterSet() const noexcept { return parameterSet; }
+
+    /** The meter's gain reduction in dB: the mean of the channels' reduction at the last
+        processed sample, or 0 while In is off. Safe on any thread. */
+    double getGainReductionDb() const noexcept;
+
+    /** The de-esser, for inspection. */
+    const KwelDeEsser& getDeEsser() const noexcept { return deEsser; }
+
+private:
+    void pushValuesToDeEsser() noexcept;
+    double meanGainReductionDb() const noexcept;
+
+    ParameterSet parameterSet;
+    const juce::String programNames[3] = {"default", "Soft", "Strong"};
+    std::atomic<int> currentProgram{0};
+    KwelDeEsser deEsser;
+    std::atomic<double> gainReductionDb{0.0};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Zor551AudioProcessor)
+};
