@@ -1,0 +1,64 @@
+#pragma once
+
+// Fixed-size byte moves and stores for the byte routines of levels 1 to 5, included after a
+// level has selected its instruction set. Internal linkage: each level compiles its own copy.
+
+#include <cstdint>
+#include <cstring>
+#include <immintrin.h>
+
+namespace
+{
+using Byte = unsigned char;
+
+inline std::uintptr_t addressOf(const void* p)
+{
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+/** One load of size bytes from s, then one store to d; any alignment. */
+template <int size> inline void moveBytes(const Byte* s, Byte* d)
+{
+    Byte value[size];
+    std::memcpy(value, s, size);
+    std::memcpy(d, value, size);
+}
+
+template <int size> inline void storeZeroBytes(Byte* d)
+{
+    std::memset(d, 0, size);
+}
+
+/** Reads one byte so that its cache line is on its way before the copy reaches it. */
+inline void touch(const Byte* s)
+{
+    static_cast<void>(*static_cast<const volatile Byte*>(s));
+}
+
+inline __m128i loadAligned16(const Byte* s)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(s));
+}
+inline __m128i loadUnaligned16(const Byte* s)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+}
+/** A 16-byte block read as two 64-bit halves. */
+inline __m128i loadHalves16(const Byte* s)
+{
+    const auto* q = reinterpret_cast<const double*>(s);
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(q), q + 1));
+}
+inline void storeAligned16(Byte* d, __m128i v)
+{
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
+}
+inline void storeUnaligned16(Byte* d, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+}
+inline void streamStore16(Byte* d, __m128i v)
+{
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
+}
+} // namespace

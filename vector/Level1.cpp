@@ -1,0 +1,139 @@
+// Level 1 (cpuLevelSse2): SSE2 kernels, 16-byte aligned stores.
+
+#include "vector/CacheSize.h"
+#include "vector/SseBytes.h"
+#include "vector/VecLevel.h"
+
+#pragma GCC target("sse2")
+
+#include "vector/ByteMoves.h"
+#include "vector/SseArithmetic.h"
+#include "vector/SseStreamCopy.h"
+
+namespace
+{
+constexpr SseThresholds level1{false, 8192, 5461, 16384};
+
+// Fewer than 64 bytes: 4-byte moves whose stores land on 4-byte aligned addresses, with
+// single unaligned moves for the ends.
+void smallCopy(const Byte* s, Byte* d, int count)
+{
+    if (count < 4)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            d[i] = s[i];
+        return;
+    }
+    moveBytes<4>(s + count - 4, d + count - 4);
+    const int top = count - static_cast<int>((addressOf(d) + count) & 3);
+    int offset = top - 4;
+    for (; offset >= 0; offset -= 4)
+        moveBytes<4>(s + offset, d + offset);
+    if (offset + 4 > 0)
+        moveBytes<4>(s, d);
+}
+
+// Both pointers 16-byte aligned: 64-byte passes, then up to three 16-byte moves.
+void alignedPasses(const Byte* s, Byte* d, int count)
+{
+    for (; count >= 64; count -= 64, s += 64, d += 64)
+    {
+        const __m128i v0 = loadAligned16(s);
+        const __m128i v1 = loadAligned16(s + 16);
+        const __m128i v2 = loadAligned16(s + 32);
+        const __m128i v3 = loadAligned16(s + 48);
+        storeAligned16(d, v0);
+        storeAligned16(d + 16, v1);
+        storeAligned16(d + 32, v2);
+        storeAligned16(d + 48, v3);
+    }
+    for (; count >= 16; count -= 16, s += 16, d += 16)
+        storeAligned16(d, loadAligned16(s));
+    smallCopy(s, d, count);
+}
+
+// A 16-byte block of a source that is not 16-byte aligned.
+__m128i gather16(const Byte* s)
+{
+    if ((addressOf(s) & 7) == 4)
+    {
+        std::uint32_t words[4];
+        std::memcpy(words, s, 16);
+        return _mm_setr_epi32(static_cast<int>(words[0]), static_cast<int>(words[1]),
+                              static_cast<int>(words[2]), static_cast<int>(words[3]));
+    }
+    return loadHalves16(s);
+}
+
+// Destination aligned, source gathered from 32- or 64-bit loads.
+void gatherPasses(const Byte* s, Byte* d, int count)
+{
+    for (; count >= 64; count -= 64, s += 64, d += 64)
+    {
+        const __m128i v0 = gather16(s);
+        const __m128i v1 = gather16(s + 16);
+        const __m128i v2 = gather16(s + 32);
+        const __m128i v3 = gather16(s + 48);
+        storeAligned16(d, v0);
+        storeAligned16(d + 16, v1);
+        storeAligned16(d + 32, v2);
+        storeAligned16(d + 48, v3);
+    }
+    smallCopy(s, d, count);
+}
+
+void passesBySource(const Byte* s, Byte* d, int count)
+{
+    if ((addressOf(s) & 15) == 0)
+        alignedPasses(s, d, count);
+    else
+        gatherPasses(s, d, count);
+}
+
+void largeCopy(const Byte* s, Byte* d, int count)
+{
+    const int cacheBytes = descriptorCacheSize();
+    if (cacheBytes == -1 || static_cast<unsigned>(count) < (static_cast<unsigned>(cacheBytes) >> 1))
+        passesBySource(s, d, count);
+    else
+        streamCopy<32>(s, d, count, smallCopy);
+}
+} // namespace
+
+ZOR551_SSE_ARITHMETIC_KERNELS(cpuLevelSse2, level1)
+
+template <> void VecKernels<cpuLevelSse2>::copyBytes(const void* src, void* dst, int bytes) noexcept
+{
+    const auto* s = static_cast<const Byte*>(src);
+    auto* d = static_cast<Byte*>(dst);
+    int count = bytes;
+    if (count < 64)
+    {
+        smallCopy(s, d, count);
+        return;
+    }
+    if (const int misalignment = static_cast<int>(addressOf(d) & 15); misalignment != 0)
+    {
+        storeUnaligned16(d, loadUnaligned16(s));
+        const int advance = 16 - misalignment;
+        s += advance;
+        d += advance;
+        count -= advance;
+        if (count < 64)
+            smallCopy(s, d, count);
+        else if (count > 0x20000)
+            largeCopy(s, d, count);
+        else
+            gatherPasses(s, d, count);
+        return;
+    }
+    if (count > 0x20000)
+        largeCopy(s, d, count);
+    else
+        passesBySource(s, d, count);
+}
+
+template <> void VecKernels<cpuLevelSse2>::zeroBytes(void* dst, int bytes) noexcept
+{
+    zeroBytesSse2(dst, bytes);
+}

@@ -1,0 +1,140 @@
+// Level 2 (cpuLevelSsse3): SSE kernels; copies in 128-byte passes, reading unaligned sources
+// as 8-byte halves.
+
+#include "vector/CacheSize.h"
+#include "vector/SseBytes.h"
+#include "vector/VecLevel.h"
+
+#pragma GCC target("ssse3")
+
+#include "vector/ByteMoves.h"
+#include "vector/SseArithmetic.h"
+
+namespace
+{
+constexpr SseThresholds level2{false, 16384, 10922, 32768};
+
+// Fewer than 16 bytes: 8, then 4, then the last 0-3 singly from the last to the first.
+void tailCopy(const Byte* s, Byte* d, int count)
+{
+    if (count & 8)
+    {
+        moveBytes<8>(s, d);
+        s += 8;
+        d += 8;
+    }
+    if (count & 4)
+    {
+        moveBytes<4>(s, d);
+        s += 4;
+        d += 4;
+    }
+    for (int i = (count & 3) - 1; i >= 0; --i)
+        d[i] = s[i];
+}
+
+template <bool alignedSource> __m128i load16(const Byte* s)
+{
+    if constexpr (alignedSource)
+        return loadAligned16(s);
+    else
+        return loadHalves16(s);
+}
+
+template <bool alignedSource> void passesOf128(const Byte*& s, Byte*& d, int& count)
+{
+    for (; count >= 128; count -= 128, s += 128, d += 128)
+    {
+        __m128i v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = load16<alignedSource>(s + 16 * i);
+        for (int i = 0; i < 8; ++i)
+            storeAligned16(d + 16 * i, v[i]);
+    }
+}
+
+// A group of blocks of 16 bytes, assembled from 8-byte halves, loads before stores.
+template <int blocks> void halvesGroup(const Byte*& s, Byte*& d)
+{
+    __m128i v[blocks];
+    for (int i = 0; i < blocks; ++i)
+        v[i] = loadHalves16(s + 16 * i);
+    for (int i = 0; i < blocks; ++i)
+        storeAligned16(d + 16 * i, v[i]);
+    s += 16 * blocks;
+    d += 16 * blocks;
+}
+
+// Fewer than 128 bytes to an aligned destination.
+void finishCopy(const Byte* s, Byte* d, int count)
+{
+    if (count & 64)
+        halvesGroup<4>(s, d);
+    if (count & 32)
+        halvesGroup<2>(s, d);
+    if (count & 16)
+        halvesGroup<1>(s, d);
+    tailCopy(s, d, count & 15);
+}
+
+void streamCopy(const Byte* s, Byte* d, int count)
+{
+    for (; count >= 16; count -= 16, s += 16, d += 16)
+        streamStore16(d, loadHalves16(s));
+    _mm_sfence();
+    tailCopy(s, d, count);
+}
+
+template <int size> void headMove(const Byte*& s, Byte*& d, int& count)
+{
+    moveBytes<size>(s, d);
+    s += size;
+    d += size;
+    count -= size;
+}
+} // namespace
+
+ZOR551_SSE_ARITHMETIC_KERNELS(cpuLevelSsse3, level2)
+
+template <>
+void VecKernels<cpuLevelSsse3>::copyBytes(const void* src, void* dst, int bytes) noexcept
+{
+    const auto* s = static_cast<const Byte*>(src);
+    auto* d = static_cast<Byte*>(dst);
+    int count = bytes;
+    if (count < 16)
+    {
+        tailCopy(s, d, count);
+        return;
+    }
+    if (addressOf(d) & 1)
+        headMove<1>(s, d, count);
+    if ((addressOf(d) & 3) == 2)
+        headMove<2>(s, d, count);
+    if ((addressOf(d) & 7) == 4)
+        headMove<4>(s, d, count);
+    if ((addressOf(d) & 15) == 8)
+        headMove<8>(s, d, count);
+    if (count >= 128)
+    {
+        if (count > 0x20000)
+        {
+            const int cacheBytes = descriptorCacheSize();
+            if (cacheBytes != -1 && count > cacheBytes / 2)
+            {
+                streamCopy(s, d, count);
+                return;
+            }
+        }
+        if ((addressOf(s) & 15) == 0)
+            passesOf128<true>(s, d, count);
+        else
+            passesOf128<false>(s, d, count);
+    }
+    finishCopy(s, d, count);
+}
+
+template <> void VecKernels<cpuLevelSsse3>::zeroBytes(void* dst, int bytes) noexcept
+{
+    zeroBytesSse2(dst, bytes);
+}
