@@ -37,8 +37,8 @@ const Box newVersionLink(149, 479, 150, 21);
 
 // Knob layers: 200 x 200, axis at the centre.
 constexpr int knobSize = 200;
-constexpr float knobBodyRadius = 68.0f;
-constexpr float knobCapRadius = 46.0f;
+constexpr float knobBodyRadius = 64.0f;
+constexpr float knobCapRadius = 43.0f;
 
 // Push buttons: 70 x 80, the round button in the upper part, its shadow below.
 constexpr int buttonWidth = 70;

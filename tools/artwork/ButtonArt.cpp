@@ -90,8 +90,8 @@ juce::Image pressed()
     drawBezel(g);
 
     const auto faceCentre = centre.translated(0.0f, 1.0f);
-    drawCapFace(g, faceCentre, capRadius - 1.0f, juce::Colour(0xff0e0e10),
-                juce::Colour(0xff37383c));
+    drawCapFace(g, faceCentre, capRadius - 0.5f, juce::Colour(0xff1c1c1f),
+                juce::Colour(0xff4a4b50));
 
     // Pushed in: the bezel's inner edge throws its shade over the top of the cap.
     juce::Path shade;

@@ -77,9 +77,14 @@ void PanelArt::drawEdges(juce::Graphics& g) const
 
 void PanelArt::drawTitle(juce::Graphics& g) const
 {
+    // The title reads across the top screw.
     const auto font = fonts.bold(40.0f);
     print(g, "de-", font, {20.0f, 12.0f, 110.0f, 44.0f}, juce::Justification::centredRight, ink);
     print(g, "esser", font, {172.0f, 12.0f, 128.0f, 44.0f}, juce::Justification::centredLeft, ink);
+
+    // A dark window for the editor's version label, so that its grey text reads on the metal.
+    const auto version = versionLabel.toFloat() * artScale;
+    PanelParts::drawRecess(g, version.withSizeKeepingCentre(92.0f, 34.0f), 6.0f);
 }
 
 void PanelArt::drawMeter(juce::Graphics& g) const
@@ -96,13 +101,7 @@ void PanelArt::drawMeter(juce::Graphics& g) const
               {106.0f, centre.y - 12.0f, 40.0f, 24.0f}, juce::Justification::centredLeft, ink);
     }
 
-    juce::Graphics::ScopedSaveState state(g);
-    const juce::Point<float> captionCentre{30.0f, (top + bottom) * 0.5f};
-    g.addTransform(juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi,
-                                                   captionCentre.x, captionCentre.y));
-    print(g, "GAIN REDUCTION  dB", fonts.condensed(19.0f),
-          juce::Rectangle<float>(300.0f, 26.0f).withCentre(captionCentre),
-          juce::Justification::centred, softInk);
+    printVertical(g, "GAIN REDUCTION  dB", {28.0f, (top + bottom) * 0.5f});
 }
 
 void PanelArt::drawSwitches(juce::Graphics& g) const
@@ -136,20 +135,14 @@ void PanelArt::drawKnobScales(juce::Graphics& g) const
     drawKnobScale(g, panelCentre(rangeKnob), 20,
                   {{0.0f, "0 dB"}, {0.35f, "NORM"}, {0.5f, "10 dB"}, {1.0f, "20 dB"}});
 
-    const auto caption = fonts.bold(20.0f);
-    const auto frequencyCentre = panelCentre(frequencyKnob);
-    const auto rangeCentre = panelCentre(rangeKnob);
-    print(g, "FREQUENCY", caption,
-          {frequencyCentre.x + 104.0f, frequencyCentre.y + 2.0f, 140.0f, 26.0f},
-          juce::Justification::centredLeft, ink);
-    print(g, "RANGE", caption, {rangeCentre.x + 104.0f, rangeCentre.y + 2.0f, 140.0f, 26.0f},
-          juce::Justification::centredLeft, ink);
+    printVertical(g, "FREQUENCY", {28.0f, panelCentre(frequencyKnob).y + 50.0f});
+    printVertical(g, "RANGE", {28.0f, panelCentre(rangeKnob).y + 20.0f});
 }
 
 void PanelArt::drawKnobScale(juce::Graphics& g, juce::Point<float> centre, int minorSteps,
                              const std::vector<ScaleMark>& marks) const
 {
-    constexpr float innerRadius = 80.0f;
+    constexpr float innerRadius = knobBodyRadius + 8.0f;
 
     for (int step = 0; step <= minorSteps; ++step)
     {
@@ -161,7 +154,7 @@ void PanelArt::drawKnobScale(juce::Graphics& g, juce::Point<float> centre, int m
     }
 
     const auto font = fonts.condensed(19.0f);
-    constexpr float labelRadius = 100.0f;
+    constexpr float labelRadius = knobBodyRadius + 24.0f;
 
     for (const auto& mark : marks)
     {
@@ -218,7 +211,7 @@ void PanelArt::drawListenSection(juce::Graphics& g) const
 void PanelArt::drawNamePlate(juce::Graphics& g) const
 {
     // The maker's logo: a ring with the initial, then the name.
-    const juce::Point<float> logoCentre{368.0f, 760.0f};
+    const juce::Point<float> logoCentre{342.0f, 744.0f};
     g.setColour(accent);
     g.drawEllipse(juce::Rectangle<float>(44.0f, 44.0f).withCentre(logoCentre), 3.5f);
     print(g, "K", fonts.bold(30.0f), juce::Rectangle<float>(44.0f, 44.0f).withCentre(logoCentre),
@@ -229,7 +222,7 @@ void PanelArt::drawNamePlate(juce::Graphics& g) const
           {logoCentre.x + 112.0f, logoCentre.y - 22.0f, 100.0f, 40.0f},
           juce::Justification::centredLeft, softInk);
 
-    const juce::Rectangle<float> plate(340.0f, 830.0f, 240.0f, 96.0f);
+    const juce::Rectangle<float> plate(330.0f, 800.0f, 244.0f, 110.0f);
     juce::Path outline;
     outline.addRoundedRectangle(plate, 8.0f);
     juce::DropShadow(juce::Colours::black.withAlpha(0.7f), 8, {2, 4}).drawForPath(g, outline);
@@ -244,6 +237,17 @@ void PanelArt::drawNamePlate(juce::Graphics& g) const
           juce::Justification::centred, accent);
     print(g, "DE-ESSER", fonts.condensed(18.0f),
           plate.withTrimmedTop(64.0f).withTrimmedBottom(8.0f), juce::Justification::centred,
+          softInk);
+}
+
+void PanelArt::printVertical(juce::Graphics& g, const juce::String& text,
+                             juce::Point<float> centre) const
+{
+    juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(
+        juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi, centre.x, centre.y));
+    print(g, text, fonts.condensedBold(18.0f),
+          juce::Rectangle<float>(300.0f, 26.0f).withCentre(centre), juce::Justification::centred,
           softInk);
 }
 

@@ -36,6 +36,9 @@ private:
 
     void drawKnobScale(juce::Graphics& g, juce::Point<float> centre, int minorSteps,
                        const std::vector<ScaleMark>& marks) const;
+    // Prints `text` reading upwards, centred on `centre`.
+    void printVertical(juce::Graphics& g, const juce::String& text,
+                       juce::Point<float> centre) const;
     void print(juce::Graphics& g, const juce::String& text, const juce::Font& font,
                juce::Rectangle<float> area, juce::Justification justification,
                juce::Colour colour) const;
