@@ -261,4 +261,28 @@ INSTANTIATE_TEST_SUITE_P(ListenModes, GoldenModelTest,
                                            GoldenCase{0, false, 9.0, 630.0, 44100.0},
                                            GoldenCase{0, true, 15.0, 19300.0, 96000.0},
                                            GoldenCase{0, false, 130.0, 10.0, 48000.0}));
+TEST(GoldenModelSwitchTest, SwitchingListenModesResumesTheSaturationAndDcBlocker)
+{
+    // The saturation filters and the DC blocker advance only in the normal mode; the model
+    // holds them in the other modes, so any drift while switching shows up here.
+    const int modes[] = {0, 1, 0, 2, 0, 5, 0, 1, 0};
+    const std::int64_t seed = 4242;
+
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 1);
+    deEsser.channels[0]->random.setSeed(seed);
+    ModelChannel model(48000.0, 1680.0, seed);
+    const auto input = testSignal(9 * 400, 48000.0, 9);
+
+    for (size_t block = 0; block < 9; ++block)
+    {
+        deEsser.listenMode = modes[block];
+        std::vector<float> actual(input.begin() + long(block * 400),
+                                  input.begin() + long(block * 400 + 400));
+        auto expected = actual;
+        deEsser.processChannel(actual.data(), 400, 0);
+        model.process(expected, modes[block], false, 7.0);
+        ASSERT_EQ(0, std::memcmp(actual.data(), expected.data(), 400 * sizeof(float))) << block;
+    }
+}
 } // namespace

@@ -1,0 +1,200 @@
+#include "dsp/KwelDeEsser.h"
+#include "dsp/LowPassDesign.h"
+
+#include "DeEsserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+void expectSplitDesign(const KwelDeEsser& deEsser, double sampleRate, double potOhms)
+{
+    const double r = potOhms + 1540.0;
+    const auto expected = designSallenKeyLowPass(sampleRate, r, r);
+    for (auto* channel : deEsser.channels)
+    {
+        const auto actual = channel->splitFilter.getCoefficients();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(actual.coefficients[i], expected.coefficients[i]) << potOhms << " " << i;
+    }
+}
+
+void spoilSplitDesign(KwelDeEsser& deEsser)
+{
+    for (auto* channel : deEsser.channels)
+        channel->splitFilter.setCoefficients(juce::IIRCoefficients(1, 0, 0, 1, 0, 0));
+}
+
+TEST(KwelDeEsserTest, StartsWithTheDefaultSettings)
+{
+    const KwelDeEsser deEsser;
+    EXPECT_EQ(deEsser.getSampleRate(), 44100.0);
+    EXPECT_EQ(deEsser.getNumChannels(), 1);
+    EXPECT_EQ(deEsser.getCurrentResistance(), 1680.0);
+    EXPECT_EQ(deEsser.rangeDb.load(), 7.0);
+    EXPECT_FALSE(deEsser.hfOnly.load());
+    EXPECT_EQ(deEsser.listenMode.load(), 0);
+    EXPECT_EQ(deEsser.inputGain, 13.790836922);
+    EXPECT_TRUE(deEsser.channels.isEmpty());
+}
+
+TEST(KwelDeEsserTest, PrepareBuildsDesignedChannelsForTheLastResistance)
+{
+    KwelDeEsser deEsser;
+    deEsser.setResistance(630.0, false);
+    EXPECT_EQ(deEsser.getCurrentResistance(), 630.0);
+
+    deEsser.prepare(48000.0, 2);
+    EXPECT_EQ(deEsser.channels.size(), 2);
+    EXPECT_EQ(deEsser.getSampleRate(), 48000.0);
+    EXPECT_EQ(deEsser.getNumChannels(), 2);
+    expectSplitDesign(deEsser, 48000.0, 630.0);
+}
+
+TEST(KwelDeEsserTest, SameResistanceRedesignsOnlyWhenForced)
+{
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 2);
+    spoilSplitDesign(deEsser);
+
+    deEsser.setResistance(1680.0, false);
+    EXPECT_EQ(deEsser.channels[1]->splitFilter.getCoefficients().coefficients[0], 1.0f);
+
+    deEsser.setResistance(1680.0, true);
+    expectSplitDesign(deEsser, 48000.0, 1680.0);
+
+    deEsser.setResistance(19300.0, false);
+    expectSplitDesign(deEsser, 48000.0, 19300.0);
+}
+
+TEST(KwelDeEsserTest, NonFiniteResistanceIsIgnored)
+{
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 1);
+
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    {
+        deEsser.setResistance(bad, true);
+        EXPECT_EQ(deEsser.getCurrentResistance(), 1680.0);
+        expectSplitDesign(deEsser, 48000.0, 1680.0);
+    }
+}
+
+TEST(KwelDeEsserTest, InvalidSampleRateKeepsTheLastPreparation)
+{
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 2);
+    auto* firstChannel = deEsser.channels[0];
+
+    for (double bad : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity()})
+    {
+        deEsser.prepare(bad, 1);
+        EXPECT_EQ(deEsser.getSampleRate(), 48000.0);
+        EXPECT_EQ(deEsser.channels.size(), 2);
+        EXPECT_EQ(deEsser.channels[0], firstChannel);
+    }
+}
+
+TEST(KwelDeEsserTest, PrepareWithoutChannelsLeavesNothingToProcess)
+{
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 0);
+    EXPECT_TRUE(deEsser.channels.isEmpty());
+
+    std::vector<float> x{0.5f, -0.5f};
+    float* channels[] = {x.data()};
+    deEsser.process(channels, 2);
+    deEsser.processChannel(x.data(), 2, 0);
+    EXPECT_EQ(x, (std::vector<float>{0.5f, -0.5f}));
+}
+
+TEST(KwelDeEsserTest, ChannelOutsideThePreparedOnesIsLeftUntouched)
+{
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 2);
+    const auto input = sine(64, 5000.0, 0.5, 48000.0);
+
+    for (int channel : {2, 7, -1})
+    {
+        auto x = input;
+        deEsser.processChannel(x.data(), 64, channel);
+        EXPECT_EQ(x, input) << channel;
+    }
+}
+
+TEST(KwelDeEsserTest, SecondPrepareResetsEveryChannelButKeepsTheResistance)
+{
+    KwelDeEsser deEsser;
+    deEsser.setResistance(130.0, false);
+    prepareSeeded(deEsser, 48000.0, 1);
+    auto x = sine(4800, 7000.0, 0.8, 48000.0);
+    deEsser.processChannel(x.data(), 4800, 0);
+    ASSERT_TRUE(deEsser.channels[0]->gateOpen);
+
+    deEsser.prepare(48000.0, 1);
+    const auto& ch = *deEsser.channels[0];
+    EXPECT_FALSE(ch.gateOpen);
+    EXPECT_EQ(ch.gainReductionDb.load(), 0.0);
+    EXPECT_EQ(ch.inputDetector.state, 1e-5);
+    EXPECT_EQ(ch.dcBlocker.state, 0.0);
+    EXPECT_EQ(deEsser.getCurrentResistance(), 130.0);
+    expectSplitDesign(deEsser, 48000.0, 130.0);
+}
+
+TEST(KwelDeEsserTest, ClearChannelsEmptiesTheList)
+{
+    KwelDeEsser deEsser;
+    deEsser.prepare(48000.0, 3);
+    deEsser.clearChannels();
+    EXPECT_TRUE(deEsser.channels.isEmpty());
+}
+
+/** Records which channels it is asked to process. */
+class ChannelLog : public KwelEffect
+{
+public:
+    void processChannel(float* samples, int numSamples, int channel) noexcept override
+    {
+        calls.push_back(std::to_string(channel) + ":" + std::to_string(numSamples) + ":" +
+                        std::to_string(samples[0]));
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST(KwelEffectTest, ProcessHandsEveryPreparedChannelOver)
+{
+    ChannelLog effect;
+    EXPECT_EQ(effect.getSampleRate(), 44100.0);
+    effect.prepare(96000.0, 2);
+    EXPECT_EQ(effect.getSampleRate(), 96000.0);
+
+    float a[] = {1.0f}, b[] = {2.0f}, c[] = {3.0f};
+    float* channels[] = {a, b, c};
+    effect.process(channels, 1);
+    EXPECT_EQ(effect.calls, (std::vector<std::string>{"0:1:1.000000", "1:1:2.000000"}));
+}
+
+TEST(KwelDeEsserTest, ProcessDeEssesEachChannelLikeProcessChannel)
+{
+    KwelDeEsser viaProcess, viaChannels;
+    prepareSeeded(viaProcess, 48000.0, 2);
+    prepareSeeded(viaChannels, 48000.0, 2);
+
+    auto left = sine(512, 6000.0, 0.5, 48000.0), right = sine(512, 300.0, 0.5, 48000.0);
+    auto expectedLeft = left, expectedRight = right;
+    float* channels[] = {left.data(), right.data()};
+    viaProcess.process(channels, 512);
+    viaChannels.processChannel(expectedLeft.data(), 512, 0);
+    viaChannels.processChannel(expectedRight.data(), 512, 1);
+
+    EXPECT_EQ(left, expectedLeft);
+    EXPECT_EQ(right, expectedRight);
+}
+} // namespace
