@@ -2,6 +2,8 @@
 // and the PNG colour type it is embedded with (RGBA for the controls, RGB for the opaque
 // panel halves), and the pictures keep the properties the controls are drawn with.
 
+#include "../ArtworkLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -143,5 +145,53 @@ TEST(ArtworkPictures, LedIsLitInTheMiddleAndClearAtTheCorners)
     for (const auto& [x, y] :
          {std::pair{0, 0}, std::pair{39, 0}, std::pair{0, 39}, std::pair{39, 39}})
         EXPECT_EQ(0, led.getPixelAt(x, y).getAlpha()) << x << ", " << y;
+}
+// The colour of the whole panel (both halves side by side, at twice the editor's size) at an
+// editor point.
+class PanelUnderControls : public testing::Test
+{
+protected:
+    juce::Colour panelAt(juce::Point<float> panelPoint) const
+    {
+        const int x = juce::roundToInt(panelPoint.x - 0.5f);
+        const int y = juce::roundToInt(panelPoint.y - 0.5f);
+        const int half = x < ArtworkLayout::panelHalfWidth ? 0 : 1;
+        return halves[half].getPixelAt(x - half * ArtworkLayout::panelHalfWidth, y);
+    }
+
+    const juce::Image halves[2]{decode("left_panel.png"), decode("right_panel.png")};
+};
+
+TEST_F(PanelUnderControls, EveryLedHasADarkRedMarkUnderIt)
+{
+    std::vector<ArtworkLayout::Box> leds(ArtworkLayout::meterLeds.begin(),
+                                         ArtworkLayout::meterLeds.end());
+    leds.insert(leds.end(), ArtworkLayout::listenLeds.begin(), ArtworkLayout::listenLeds.end());
+    leds.push_back(ArtworkLayout::inLed);
+    leds.push_back(ArtworkLayout::hfLed);
+
+    for (const auto& led : leds)
+    {
+        const auto mark = panelAt(ArtworkLayout::panelCentre(led));
+        EXPECT_GT(mark.getRed(), 2 * mark.getGreen()) << led.toString();
+        EXPECT_LT(mark.getRed(), 140) << led.toString();
+    }
+}
+
+TEST_F(PanelUnderControls, EveryPushButtonSitsOverAHole)
+{
+    for (const auto& button :
+         {ArtworkLayout::inButton, ArtworkLayout::hfButton, ArtworkLayout::listenButtons[0],
+          ArtworkLayout::listenButtons[1], ArtworkLayout::listenButtons[2]})
+    {
+        const auto centre = ArtworkLayout::buttonCentre(button);
+
+        for (const auto& offset : {juce::Point<float>(0, 0), juce::Point<float>(-25, 0),
+                                   juce::Point<float>(25, 0), juce::Point<float>(0, -25)})
+        {
+            const auto hole = panelAt(centre + offset);
+            EXPECT_LT(hole.getBrightness(), 0.1f) << button.toString() << " " << offset.toString();
+        }
+    }
 }
 } // namespace
