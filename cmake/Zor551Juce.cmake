@@ -48,7 +48,7 @@ function(zor551_add_juce_runtime name)
   add_library(${name} STATIC)
   target_link_libraries(${name}
       PRIVATE ${ARGN}
-      PUBLIC juce::juce_recommended_config_flags juce::juce_recommended_lto_flags
+      PUBLIC juce::juce_recommended_config_flags
              PkgConfig::ZOR551_SYSTEM_CODECS)
   target_compile_definitions(${name} PUBLIC ${ZOR551_JUCE_DEFINITIONS} JUCE_STANDALONE_APPLICATION=1)
   set_target_properties(${name} PROPERTIES
