@@ -1,5 +1,6 @@
 #include "BrushedMetal.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -43,6 +44,15 @@ juce::Image render(int width, int height, juce::Colour base, juce::int64 seed)
     juce::Random random(seed);
     float rowLevel = 0.0f;
 
+    // Light catching the grain: a soft upright band of sheen across the brushing.
+    std::vector<float> sheen((size_t)width);
+
+    for (int x = 0; x < width; ++x)
+    {
+        const float distance = ((float)x - 0.36f * (float)width) / (0.2f * (float)width);
+        sheen[(size_t)x] = std::exp(-distance * distance);
+    }
+
     for (int y = 0; y < height; ++y)
     {
         // Neighbouring rows are related a little, so the grain forms fine bands.
@@ -52,8 +62,11 @@ juce::Image render(int width, int height, juce::Colour base, juce::int64 seed)
 
         for (int x = 0; x < width; ++x)
         {
-            const float offset = rowLevel + longGrain[(size_t)x] * 70.0f +
-                                 shortGrain[(size_t)x] * 22.0f + (random.nextFloat() - 0.5f) * 5.0f;
+            const float lift = sheen[(size_t)x];
+            const float grain =
+                rowLevel + longGrain[(size_t)x] * 70.0f + shortGrain[(size_t)x] * 22.0f;
+            const float offset =
+                lift * 9.0f + grain * (1.0f + lift * 0.8f) + (random.nextFloat() - 0.5f) * 5.0f;
             const auto shade = [offset](juce::uint8 channel)
             { return (juce::uint8)juce::jlimit(0, 255, juce::roundToInt(channel + offset)); };
             pixels.setPixelColour(

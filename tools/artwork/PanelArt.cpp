@@ -233,6 +233,9 @@ void PanelArt::drawNamePlate(juce::Graphics& g) const
     g.setColour(juce::Colours::white.withAlpha(0.25f));
     g.drawRoundedRectangle(plate.reduced(1.0f), 7.0f, 1.5f);
 
+    for (const auto x : {plate.getX() + 11.0f, plate.getRight() - 11.0f})
+        PanelParts::drawRivet(g, {x, plate.getCentreY()}, 4.5f);
+
     print(g, "ZOR551", fonts.bold(52.0f), plate.withTrimmedBottom(26.0f).translated(0.0f, 6.0f),
           juce::Justification::centred, accent);
     print(g, "DE-ESSER", fonts.condensed(18.0f),

@@ -46,6 +46,17 @@ void drawScrew(juce::Graphics& g, juce::Point<float> centre, float slotAngle)
     }
 }
 
+void drawRivet(juce::Graphics& g, juce::Point<float> centre, float radius)
+{
+    juce::Path head;
+    head.addEllipse(disc(centre, radius));
+    juce::DropShadow(juce::Colours::black.withAlpha(0.8f), 3, {1, 1}).drawForPath(g, head);
+    g.setGradientFill(juce::ColourGradient(
+        juce::Colour(0xffd0d0d4), centre.translated(-radius * 0.4f, -radius * 0.5f),
+        juce::Colour(0xff3c3d42), centre.translated(radius, radius), true));
+    g.fillPath(head);
+}
+
 void drawButtonHole(juce::Graphics& g, juce::Point<float> centre)
 {
     const float radius = ArtworkLayout::buttonBezelRadius + 3.0f;
