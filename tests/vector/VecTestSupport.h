@@ -37,16 +37,10 @@ public:
     static constexpr std::size_t guardBytes = 64;
     static constexpr unsigned char guardPattern = 0xa5;
 
-    GuardedBuffer(std::size_t bytes, std::size_t offset, std::size_t alignment = 64)
-        : storage(bytes + offset + 2 * guardBytes + alignment), size(bytes)
-    {
-        const auto base = reinterpret_cast<std::uintptr_t>(storage.data()) + guardBytes;
-        const std::uintptr_t boundary = (base + alignment - 1) & ~std::uintptr_t(alignment - 1);
-        start =
-            static_cast<std::size_t>(boundary - reinterpret_cast<std::uintptr_t>(storage.data())) +
-            offset;
-        std::memset(storage.data() + start - guardBytes, guardPattern, size + 2 * guardBytes);
-    }
+    GuardedBuffer(std::size_t bytes, std::size_t offset, std::size_t alignment = 64);
+
+    /** Places the data at another offset (below the alignment) and renews the guards. */
+    void moveTo(std::size_t offset);
 
     unsigned char* bytes() { return storage.data() + start; }
     float* floats() { return reinterpret_cast<float*>(bytes()); }
@@ -89,6 +83,7 @@ public:
 private:
     std::vector<unsigned char> storage;
     std::size_t size;
+    std::size_t alignment;
     std::size_t start = 0;
 };
 
