@@ -136,7 +136,7 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
     if (numSamples < 1)
         return;
 
-    const float gain = static_cast<float>(inputGain);
+    const float inputGainAsFloat = static_cast<float>(inputGain);
 
     PooledSignal in(pool);
     PooledSignal low(pool);
@@ -144,7 +144,7 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
     PooledSignal y(pool);
 
     vecCopy(samples, in.data, numSamples);
-    vecMulConstInPlace(gain, in.data, numSamples);
+    vecMulConstInPlace(inputGainAsFloat, in.data, numSamples);
     addDither(ch->random, in.data, numSamples);
 
     low = in;
@@ -161,9 +161,9 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
 
     const PooledSignal out = hfOnly.load(std::memory_order_relaxed) ? low + y : y;
     const int outputMode = listenMode.load(std::memory_order_relaxed);
-    const PooledSignal result = outputMode == listenDetector     ? high / gain
-                                : outputMode == listenDifference ? (out - in) / gain
-                                                                 : out / gain;
+    const PooledSignal result = outputMode == listenDetector     ? high / inputGainAsFloat
+                                : outputMode == listenDifference ? (out - in) / inputGainAsFloat
+                                                                 : out / inputGainAsFloat;
     vecCopy(result.data, samples, result.length);
 
     if (!ch->hasFiniteState())
