@@ -149,9 +149,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
         {
+            // With repetitions the median stands for the case; otherwise its single run.
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const auto counter = run.counters.find("s/sample");
-            if (run.run_type == Run::RT_Iteration && counter != run.counters.end())
-                nsPerSample[run.benchmark_name()] = counter->second.value * 1e9;
+            if ((single || median) && counter != run.counters.end())
+                nsPerSample[run.run_name.str()] = counter->second.value * 1e9;
         }
     }
 
