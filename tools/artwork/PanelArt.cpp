@@ -21,7 +21,8 @@ float knobAngle(float proportion)
     return (proportion - 0.5f) * juce::degreesToRadians(297.0f);
 }
 
-const juce::Array<float> meterThresholds{1, 2, 3, 4, 6, 8, 10, 12, 15, 20};
+// The gain reduction in dB above which each meter LED lights, top first.
+const std::array<int, 10> meterThresholds{1, 2, 3, 4, 6, 8, 10, 12, 15, 20};
 } // namespace
 
 PanelArt::PanelArt(const ArtworkFonts& fontsToUse) : fonts(fontsToUse) {}
@@ -32,6 +33,7 @@ juce::Image PanelArt::renderWhole() const
     juce::Graphics g(image);
 
     drawEdges(g);
+    drawScrews(g);
     drawTitle(g);
     drawMeter(g);
     drawSwitches(g);
@@ -67,7 +69,10 @@ void PanelArt::drawEdges(juce::Graphics& g) const
     g.setColour(juce::Colours::black.withAlpha(0.6f));
     g.fillRect(panel.withTrimmedTop((float)panelHeight - 3.0f));
     g.fillRect(panel.withTrimmedLeft((float)wholeWidth - 3.0f));
+}
 
+void PanelArt::drawScrews(juce::Graphics& g) const
+{
     for (const auto x : {150.0f, 450.0f})
     {
         PanelParts::drawScrew(g, {x, 34.0f}, x < 300.0f ? 0.35f : -0.2f);
@@ -97,7 +102,7 @@ void PanelArt::drawMeter(juce::Graphics& g) const
     {
         const auto centre = panelCentre(meterLeds[i]);
         LedArt::drawDarkMark(g, centre);
-        print(g, juce::String((int)meterThresholds[(int)i]), fonts.condensedBold(19.0f),
+        print(g, juce::String(meterThresholds[i]), fonts.condensedBold(19.0f),
               {106.0f, centre.y - 12.0f, 40.0f, 24.0f}, juce::Justification::centredLeft, ink);
     }
 

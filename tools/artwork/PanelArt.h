@@ -27,6 +27,7 @@ private:
     };
 
     void drawEdges(juce::Graphics& g) const;
+    void drawScrews(juce::Graphics& g) const;
     void drawTitle(juce::Graphics& g) const;
     void drawMeter(juce::Graphics& g) const;
     void drawSwitches(juce::Graphics& g) const;
