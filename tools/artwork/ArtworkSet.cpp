@@ -5,6 +5,8 @@
 #include "LedArt.h"
 #include "PanelArt.h"
 
+#include <tuple>
+
 std::vector<ArtworkFile> renderArtwork(const ArtworkFonts& fonts)
 {
     std::vector<ArtworkFile> files;
