@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tools/render/GainReductionStats.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+namespace Zor551Render
+{
+
+// Streams a file through a processor the way a host plays it: the bus layout set to the
+// file's channel count, prepareToPlay with the file's rate and the block size, then
+// processBlock on consecutive blocks of that size (the last one shorter), each written to the
+// output as it comes back.
+class FileRenderer
+{
+public:
+    struct Hooks
+    {
+        std::function<double()> readGainReductionDb; // the processor's meter, after each block
+        std::function<void(double fractionDone)> progress; // after each block
+        const std::atomic<bool>* stopRequested = nullptr;  // checked before each block
+    };
+
+    FileRenderer(juce::AudioProcessor& processor, Hooks hooks);
+
+    // Throws RenderError: ExitCode::badInput when the processor refuses the file's channel
+    // layout, ExitCode::renderFailed when reading or writing fails, ExitCode::interrupted
+    // when a stop was requested.
+    GainReductionStats render(juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
+                              int blockSize);
+
+private:
+    void prepare(int numChannels, double sampleRate, int blockSize);
+
+    juce::AudioProcessor& processor;
+    Hooks hooks;
+};
+
+} // namespace Zor551Render

@@ -1,0 +1,70 @@
+#include "tools/render/InputFile.h"
+
+#include "tools/render/RenderError.h"
+
+#include <cmath>
+
+namespace Zor551Render
+{
+namespace
+{
+
+constexpr unsigned int maximumChannels = 2;
+
+[[noreturn]] void failInput(const juce::String& message)
+{
+    throw RenderError(ExitCode::badInput, message.toStdString());
+}
+
+} // namespace
+
+juce::File resolvePath(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
+{
+    formatManager.registerFormat(new juce::WavAudioFormat(), true);
+    formatManager.registerFormat(new juce::AiffAudioFormat(), false);
+    formatManager.registerFormat(new juce::FlacAudioFormat(), false);
+
+    if (file.isDirectory())
+        failInput("the input '" + path + "' is a folder, not an audio file");
+
+    if (!file.existsAsFile())
+        failInput("cannot find the input file '" + path + "'");
+
+    auto stream = std::make_unique<juce::FileInputStream>(file);
+
+    if (stream->failedToOpen())
+        failInput("cannot read the input file '" + path +
+                  "': " + stream->getStatus().getErrorMessage());
+
+    // Recognise the format by content, as a host does, whatever the file's extension says.
+    for (auto* candidate : formatManager)
+    {
+        stream->setPosition(0);
+        reader.reset(candidate->createReaderFor(stream.get(), false));
+
+        if (reader != nullptr)
+        {
+            stream.release(); // now owned by the reader
+            format = candidate;
+            break;
+        }
+    }
+
+    if (reader == nullptr)
+        failInput("the input '" + path + "' is not a WAV, AIFF or FLAC file, or is damaged");
+
+    if (reader->numChannels < 1 || !(reader->sampleRate > 0.0) ||
+        !std::isfinite(reader->sampleRate) || reader->lengthInSamples < 0)
+        failInput("the input '" + path + "' has a damaged header");
+
+    if (reader->numChannels > maximumChannels)
+        failInput("the input '" + path + "' has " + juce::String(reader->numChannels) +
+                  " channels; ZOR551 processes mono and stereo only");
+}
+
+} // namespace Zor551Render

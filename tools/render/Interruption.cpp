@@ -1,0 +1,30 @@
+#include "tools/render/Interruption.h"
+
+#include <csignal>
+
+namespace Zor551Render
+{
+namespace
+{
+
+std::atomic<bool> interruptionRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void requestInterruption(int)
+{
+    interruptionRequested.store(true);
+}
+
+} // namespace
+
+const std::atomic<bool>& watchForInterruption()
+{
+    struct sigaction action = {};
+    action.sa_handler = requestInterruption;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return interruptionRequested;
+}
+
+} // namespace Zor551Render

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <atomic>
+
+namespace Zor551Render
+{
+
+// Set by SIGINT and SIGTERM once watchForInterruption() has run, so the render can stop and
+// clean up instead of dying with a temporary file left behind.
+const std::atomic<bool>& watchForInterruption();
+
+} // namespace Zor551Render

@@ -1,0 +1,118 @@
+// zor551-render: a command-line host that de-esses an audio file with the ZOR551 processor.
+
+#include "processor/Zor551AudioProcessor.h"
+#include "tools/render/CommandLine.h"
+#include "tools/render/FileRenderer.h"
+#include "tools/render/InputFile.h"
+#include "tools/render/Interruption.h"
+#include "tools/render/OutputFile.h"
+#include "tools/render/OutputFormat.h"
+#include "tools/render/ParameterSettings.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/RenderSummary.h"
+#include "tools/render/TerminalProgress.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace Zor551Render
+{
+namespace
+{
+
+std::unique_ptr<Zor551AudioProcessor> createProcessor()
+{
+    std::unique_ptr<juce::AudioProcessor> created(createPluginFilter());
+    auto* processor = dynamic_cast<Zor551AudioProcessor*>(created.get());
+
+    if (processor == nullptr)
+        throw RenderError(ExitCode::renderFailed, "the plug-in could not be created");
+
+    created.release();
+    return std::unique_ptr<Zor551AudioProcessor>(processor);
+}
+
+std::unique_ptr<juce::AudioFormatWriter>
+createWriter(OutputFile& output, const OutputFormat& format, const juce::AudioFormatReader& reader)
+{
+    auto stream = output.createStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        format.format->createWriterFor(stream.get(), reader.sampleRate, reader.numChannels,
+                                       format.bitsPerSample, format.metadata, 0));
+
+    if (writer == nullptr)
+        throw RenderError(
+            ExitCode::badOutput,
+            ("cannot write " + format.describe(reader.sampleRate, (int)reader.numChannels))
+                .toStdString());
+
+    stream.release(); // now owned by the writer
+    return writer;
+}
+
+int run(const juce::StringArray& arguments)
+{
+    const auto options = parseCommandLine(arguments);
+
+    if (options.showHelp)
+    {
+        std::cout << getUsageText();
+        return (int)ExitCode::success;
+    }
+
+    auto processor = createProcessor();
+    applySettings(*processor, options);
+
+    InputFile input(options.inputPath);
+    auto& reader = input.getReader();
+    OutputFile output(options.outputPath, input.getFile(), options.overwrite);
+    const auto format = chooseOutputFormat(input, options.writeFloat, output.getFile());
+    auto writer = createWriter(output, format, reader);
+
+    RenderSummary summary{options.inputPath,
+                          options.outputPath,
+                          format.describe(reader.sampleRate, (int)reader.numChannels),
+                          reader.sampleRate,
+                          {}};
+    {
+        TerminalProgress progress("Rendering " + input.getFile().getFileName());
+        FileRenderer renderer(*processor, {[&processor] { return processor->getGainReductionDb(); },
+                                           [&progress](double done) { progress.update(done); },
+                                           &watchForInterruption()});
+        summary.gainReduction = renderer.render(reader, *writer, options.blockSize);
+    }
+
+    writer.reset(); // finishes the file: headers, last frames
+    output.commit();
+    std::cout << formatSummary(summary);
+    return (int)ExitCode::success;
+}
+
+} // namespace
+} // namespace Zor551Render
+
+int main(int argc, char* argv[])
+{
+    using namespace Zor551Render;
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
+
+    try
+    {
+        return run(juce::StringArray(argv + 1, argc - 1));
+    }
+    catch (const RenderError& error)
+    {
+        std::cerr << "zor551-render: " << error.what() << "\n";
+
+        if (error.getExitCode() == ExitCode::usage)
+            std::cerr << "Try 'zor551-render --help'.\n";
+
+        return (int)error.getExitCode();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "zor551-render: " << error.what() << "\n";
+        return (int)ExitCode::renderFailed;
+    }
+}

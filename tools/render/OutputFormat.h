@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tools/render/InputFile.h"
+
+namespace Zor551Render
+{
+
+// How the output is written: the input's format and bit depth, or 32-bit float in a format
+// that stores it (the input's own if it can, otherwise WAV).
+struct OutputFormat
+{
+    juce::AudioFormat* format = nullptr;
+    int bitsPerSample = 0;
+    juce::StringPairArray metadata; // the input's metadata, kept when the format stays the same
+
+    // e.g. "WAV, 48000 Hz, 16-bit, mono"
+    juce::String describe(double sampleRate, int numChannels) const;
+};
+
+// "WAV", "AIFF", "FLAC".
+juce::String getShortName(const juce::AudioFormat& format);
+
+// Throws RenderError with ExitCode::badOutput when the format cannot store the input's bit
+// depth (suggesting --float), or when the output's file name does not end in one of the
+// chosen format's extensions.
+OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::File& output);
+
+} // namespace Zor551Render
