@@ -54,7 +54,8 @@ public:
     void reserveBlockSize(int expectedBlockSize);
 
     /** De-esses one channel's block in place. A channel that was not prepared is left as it
-        is. */
+        is. A block that leaves the channel's state non-finite (NaN or infinite input) resets
+        that channel to its freshly prepared state, so later clean blocks come out clean. */
     void processChannel(float* samples, int numSamples, int channel) noexcept override;
 
     /** One state per prepared channel; index = channel number. */

@@ -11,14 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
-const double rates[] = {44100.0, 48000.0, 96000.0};
-const int blockLengths[] = {32, 64, 512, 4096};
 
 /** One second of a voiced tone with a hiss burst every 250 ms, at a speaking level. */
 std::vector<float> speechLikeInput(double sampleRate)
@@ -76,7 +73,7 @@ void setCounters(benchmark::State& state, double sampleRate, int blockLength)
 
 void processChannel(benchmark::State& state)
 {
-    const double sampleRate = rates[state.range(0)];
+    const double sampleRate = double(state.range(0));
     const int blockLength = int(state.range(1));
     KwelDeEsser deEsser;
     deEsser.prepare(sampleRate, 1);
@@ -98,7 +95,7 @@ void processChannel(benchmark::State& state)
 
 void floorOfArithmetic(benchmark::State& state)
 {
-    const double sampleRate = rates[state.range(0)];
+    const double sampleRate = double(state.range(0));
     const int blockLength = int(state.range(1));
     juce::IIRFilter filters[7];
     filters[0].setCoefficients(designSallenKeyLowPass(sampleRate, 3220.0, 3220.0));
@@ -140,7 +137,8 @@ void floorOfArithmetic(benchmark::State& state)
     setCounters(state, sampleRate, blockLength);
 }
 
-/** Prints every processChannel figure as a ratio to the floor of the same rate and block. */
+/** Prints every processChannel figure as a ratio to the floor of the same rate and block, as
+    a Markdown table in the order the cases ran. */
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -152,39 +150,54 @@ public:
             // With repetitions the median stands for the case; otherwise its single run.
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const auto counter = run.counters.find("s/sample");
-            if ((single || median) && counter != run.counters.end())
-                nsPerSample[run.run_name.str()] = counter->second.value * 1e9;
+            const auto perSample = run.counters.find("s/sample");
+            const auto realTime = run.counters.find("stereo RT factor");
+            if ((single || median) && perSample != run.counters.end() &&
+                realTime != run.counters.end())
+                figures.push_back(
+                    {run.run_name.str(), perSample->second.value * 1e9, realTime->second.value});
         }
     }
 
     void printRatios() const
     {
-        std::printf("\n%-44s %10s %8s\n", "processChannel (rate/block/mode/hf)", "ns/sample",
-                    "x floor");
-        for (const auto& [name, ns] : nsPerSample)
+        std::printf("\n| case | ns per channel-sample | x floor | stereo real-time factor |\n"
+                    "|---|---|---|---|\n");
+        for (const auto& figure : figures)
         {
+            const auto& name = figure.name;
             if (name.rfind("processChannel/", 0) != 0)
                 continue;
+            // "processChannel/rate:48000/block:512/mode:0/hf:0" ->
+            // "floorOfArithmetic/rate:48000/block:512"
             const auto args = name.substr(name.find('/'));
-            const auto cut = args.find('/', args.find('/', 1) + 1);
-            const auto floor = nsPerSample.find("floorOfArithmetic" + args.substr(0, cut));
-            if (floor != nsPerSample.end())
-                std::printf("%-44s %10.1f %8.2f\n", name.c_str(), ns, ns / floor->second);
+            const auto floorName = "floorOfArithmetic" + args.substr(0, args.find("/mode"));
+            for (const auto& floor : figures)
+                if (floor.name == floorName)
+                    std::printf("| %s | %.1f | %.2f | %.0f |\n", args.substr(1).c_str(),
+                                figure.nsPerSample, figure.nsPerSample / floor.nsPerSample,
+                                figure.realTimeFactor);
         }
     }
 
 private:
-    std::map<std::string, double> nsPerSample;
+    struct Figure
+    {
+        std::string name;
+        double nsPerSample;
+        double realTimeFactor;
+    };
+
+    std::vector<Figure> figures;
 };
 } // namespace
 
 BENCHMARK(processChannel)
     ->ArgNames({"rate", "block", "mode", "hf"})
-    ->ArgsProduct({{0, 1, 2}, {32, 64, 512, 4096}, {0, 1, 2}, {0, 1}});
+    ->ArgsProduct({{44100, 48000, 96000}, {32, 64, 512, 4096}, {0, 1, 2}, {0, 1}});
 BENCHMARK(floorOfArithmetic)
     ->ArgNames({"rate", "block"})
-    ->ArgsProduct({{0, 1, 2}, {32, 64, 512, 4096}});
+    ->ArgsProduct({{44100, 48000, 96000}, {32, 64, 512, 4096}});
 
 int main(int argc, char** argv)
 {
