@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the main job.
+# Installs what is missing, builds the plug-ins and the renderer, and de-esses a real voice
+# recording (Front_Center.wav from alsa-utils) into build/out/, printing the summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
-./build/bench/vector/zor551_vector_bench --benchmark_min_time=0.05
+
+recording=/usr/share/sounds/alsa/Front_Center.wav
+output="$PWD/build/out/Front_Center-deessed.wav"
+mkdir -p "$(dirname "$output")"
+./build/tools/render/zor551-render --force "$recording" "$output"
+echo "The de-essed recording is in $output"
