@@ -69,6 +69,8 @@ public:
     void showGainReduction(double gainReductionDb);
     /** Stops its timer and starts the one fetch of the version document. */
     void checkForNewVersion();
+    /** Whether the version check has come to its end and left the link as it will stay. */
+    bool isVersionCheckDone() const noexcept { return versionCheckDone; }
 
     // The children, owned here; read by the callbacks above and by tests.
     std::array<std::unique_ptr<juce::ImageButton>, 3> listenLeds;
@@ -96,6 +98,7 @@ private:
     void showVersionFromDocument(const juce::String& documentText);
 
     std::array<juce::Image, 2> backgroundImages;
+    bool versionCheckDone = false;
 
     // Declared last so that it goes first: a fetch in flight is cancelled before any
     // child that its result would touch is deleted.

@@ -27,12 +27,14 @@ void ZOR551UI::checkForNewVersion()
     catch (...)
     {
         newVersionLink->setVisible(false);
+        versionCheckDone = true;
     }
 }
 
 void ZOR551UI::showPublishedVersion(const DocumentFetch::Result& result)
 {
     using Status = DocumentFetch::Result::Status;
+    versionCheckDone = true;
 
     if (result.status == Status::unavailable)
         return;
