@@ -48,8 +48,11 @@ juce::String write(const std::array<float, numParameters>& values)
 
 std::optional<std::array<std::optional<float>, numParameters>> read(const juce::String& text)
 {
-    const auto element = juce::parseXML(text);
-    if (element == nullptr || !element->hasTagName(tagName))
+    // JUCE's parser forgives a missing end of the element; a cut-off text is not accepted here.
+    juce::XmlDocument document(text);
+    const auto element = document.getDocumentElement();
+    if (element == nullptr || document.getLastParseError().isNotEmpty() ||
+        !text.trimEnd().endsWith(">") || !element->hasTagName(tagName))
         return std::nullopt;
 
     std::array<std::optional<float>, numParameters> values;

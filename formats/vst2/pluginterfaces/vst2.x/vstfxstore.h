@@ -29,5 +29,7 @@ struct fxBank
     } content;
 };
 
-static_assert(__builtin_offsetof(fxBank, content) == 156, "the chunk size follows a 156-byte header");
-static_assert(__builtin_offsetof(fxBank, content.data.chunk) == 160, "the chunk starts at byte 160");
+static_assert(__builtin_offsetof(fxBank, content) == 156,
+              "the chunk size follows a 156-byte header");
+static_assert(__builtin_offsetof(fxBank, content.data.chunk) == 160,
+              "the chunk starts at byte 160");

@@ -1,0 +1,128 @@
+#include "AllocationCounter.h"
+
+#include <new>
+
+// The test program replaces the global operator new and the C allocator (forwarding to
+// glibc's own), so that every allocation is counted: the project's, JUCE's (its HeapBlock
+// uses malloc) and the standard library's.
+extern "C"
+{
+    void* __libc_malloc(std::size_t size);
+    void* __libc_calloc(std::size_t count, std::size_t size);
+    void* __libc_realloc(void* p, std::size_t size);
+    void* __libc_memalign(std::size_t alignment, std::size_t size);
+    void __libc_free(void* p);
+}
+
+namespace
+{
+thread_local std::size_t allocationsOnThisThread = 0;
+
+void* allocate(std::size_t size)
+{
+    ++allocationsOnThisThread;
+    if (auto* p = __libc_malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment)
+{
+    ++allocationsOnThisThread;
+    if (auto* p = __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+extern "C" void* malloc(std::size_t size)
+{
+    ++allocationsOnThisThread;
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t size)
+{
+    ++allocationsOnThisThread;
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, std::size_t size)
+{
+    ++allocationsOnThisThread;
+    return __libc_realloc(p, size);
+}
+
+extern "C" void free(void* p)
+{
+    __libc_free(p);
+}
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    __libc_free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    __libc_free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    __libc_free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    __libc_free(p);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return allocateAligned(size, alignment);
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return allocateAligned(size, alignment);
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept : startCount(allocationsOnThisThread) {}
+
+ScopedAllocationCounter::~ScopedAllocationCounter() = default;
+
+std::size_t ScopedAllocationCounter::getCount() const noexcept
+{
+    return allocationsOnThisThread - startCount;
+}

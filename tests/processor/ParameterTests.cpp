@@ -1,0 +1,297 @@
+#include "processor/ParameterText.h"
+#include "processor/Zor551AudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+struct ParameterTest : ::testing::Test
+{
+    Zor551AudioProcessor processor;
+    const ParameterSet& set = processor.getParameterSet();
+    juce::AudioProcessorParameter& parameter(int index)
+    {
+        return *processor.getParameters()[index];
+    }
+};
+
+struct ParameterRow
+{
+    const char* name;
+    const char* label;
+    float defaultValue;
+    int numSteps;
+    const char* defaultText;
+};
+
+const ParameterRow parameterTable[] = {
+    {"Frequency", "kHz", 0.5f, 0x7fffffff, "2.74"},
+    {"Range", "dB", 0.35f, 0x7fffffff, "7.0"},
+    {"HF", "", 0.0f, 2, "Off"},
+    {"ListenMode", "", 0.0f, 3, "Out"},
+    {"In", "", 1.0f, 2, "In"},
+};
+} // namespace
+
+TEST_F(ParameterTest, NewProcessorHasTheFiveParametersAtTheirDefaultsInIndexOrder)
+{
+    ASSERT_EQ(processor.getParameters().size(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& row = parameterTable[i];
+        auto& p = parameter(i);
+        EXPECT_EQ(p.getParameterIndex(), i);
+        EXPECT_EQ(p.getName(512), row.name);
+        EXPECT_EQ(p.getLabel(), row.label);
+        EXPECT_EQ(p.getDefaultValue(), row.defaultValue);
+        EXPECT_EQ(p.getValue(), row.defaultValue);
+        EXPECT_EQ(p.getNumSteps(), row.numSteps);
+        EXPECT_EQ(p.getText(p.getValue(), 1024), row.defaultText);
+        EXPECT_TRUE(p.isAutomatable());
+        EXPECT_FALSE(p.isMetaParameter());
+        EXPECT_FALSE(p.isOrientationInverted());
+    }
+}
+
+TEST_F(ParameterTest, ParameterSetPointsAtTheParameterObjects)
+{
+    EXPECT_EQ(static_cast<juce::AudioProcessorParameter*>(set.frequencyParameter), &parameter(0));
+    EXPECT_EQ(static_cast<juce::AudioProcessorParameter*>(set.rangeParameter), &parameter(1));
+    EXPECT_EQ(static_cast<juce::AudioProcessorParameter*>(set.hfParameter), &parameter(2));
+    EXPECT_EQ(static_cast<juce::AudioProcessorParameter*>(set.listenModeParameter), &parameter(3));
+    EXPECT_EQ(static_cast<juce::AudioProcessorParameter*>(set.inParameter), &parameter(4));
+}
+
+TEST_F(ParameterTest, FrequencyTextShowsHalfTheModelledCutOffAtEveryTablePoint)
+{
+    const struct
+    {
+        float position;
+        double ohms;
+        const char* text;
+    } table[] = {{0.0f, 19300, "0.42"},  {0.125f, 15400, "0.52"}, {0.25f, 8060, "0.92"},
+                 {0.375f, 3070, "1.91"}, {0.5f, 1680, "2.74"},    {0.625f, 1100, "3.34"},
+                 {0.75f, 630, "4.06"},   {0.875f, 130, "5.28"},   {1.0f, 10, "5.68"}};
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.position);
+        set.frequencyParameter->setValue(row.position);
+        EXPECT_EQ(set.frequencyParameter->resistance.load(), row.ohms);
+        const auto r = row.ohms + 1540.0;
+        EXPECT_EQ(set.frequencyParameter->cutoffHz.load(),
+                  (1.0 / std::sqrt(((r * r) * 1.2e-8) * 6.8e-9)) * 0.15915494309189535);
+        EXPECT_EQ(set.frequencyParameter->getText(row.position, 4), row.text);
+        EXPECT_FLOAT_EQ(set.frequencyParameter->getValue(), row.position);
+    }
+}
+
+TEST_F(ParameterTest, FrequencyDefaultIs1680OhmsNear5470Hz)
+{
+    set.frequencyParameter->setValue(0.5f);
+    EXPECT_EQ(set.frequencyParameter->resistance.load(), 1680.0);
+    EXPECT_NEAR(set.frequencyParameter->cutoffHz.load(), 5470.0, 10.0);
+}
+
+TEST_F(ParameterTest, FrequencyOutsideTheTableIsZeroOhms)
+{
+    for (const auto x : {-0.1f, 1.2f, notANumber})
+    {
+        SCOPED_TRACE(x);
+        set.frequencyParameter->setValue(x);
+        EXPECT_EQ(set.frequencyParameter->resistance.load(), 0.0);
+        EXPECT_NEAR(set.frequencyParameter->cutoffHz.load(), 11400.0, 100.0);
+        EXPECT_EQ(set.frequencyParameter->getValue(), 0.0f);
+    }
+}
+
+TEST_F(ParameterTest, FrequencyPositionRoundTripsThroughTheResistance)
+{
+    for (int i = 0; i <= 100; ++i)
+    {
+        const auto x = static_cast<float>(i) / 100.0f;
+        set.frequencyParameter->setValue(x);
+        EXPECT_NEAR(set.frequencyParameter->getValue(), x, 1.0e-6f) << x;
+    }
+}
+
+TEST_F(ParameterTest, FrequencyTextParsesInTheShownUnit)
+{
+    auto& p = *set.frequencyParameter;
+    EXPECT_NEAR(p.getValueForText("2.74"), 0.501f, 0.001f);
+    EXPECT_EQ(p.getValueForText("2.74 kHz"), p.getValueForText("2.74"));
+    EXPECT_EQ(p.getValueForText("  2.74"), p.getValueForText("2.74"));
+    EXPECT_EQ(p.getValueForText("-2.74"), p.getValueForText("2.74"));
+    EXPECT_NEAR(p.getValueForText("5.68"), 0.999f, 0.001f);
+    EXPECT_NEAR(p.getValueForText("4.06"), 0.75f, 0.001f);
+    for (const auto* outside : {"6", "0.42", "0", "", "kHz", "0.1"})
+        EXPECT_EQ(p.getValueForText(outside), 0.0f) << outside;
+}
+
+TEST_F(ParameterTest, RangeIsTwentyDecibelsPerUnitUnclamped)
+{
+    auto& p = *set.rangeParameter;
+    EXPECT_EQ(p.rangeDb.load(), 7.0);
+    p.setValue(0.35f);
+    EXPECT_EQ(p.rangeDb.load(), 20.0 * static_cast<double>(0.35f));
+    EXPECT_LT(p.rangeDb.load(), 7.0);
+    EXPECT_EQ(p.getValue(), 0.35f);
+
+    p.setValue(2.0f);
+    EXPECT_EQ(p.rangeDb.load(), 40.0);
+    EXPECT_EQ(p.getValue(), 2.0f);
+}
+
+TEST_F(ParameterTest, RangeTextsAndParsing)
+{
+    auto& p = *set.rangeParameter;
+    const struct
+    {
+        float value;
+        const char* text;
+    } texts[] = {{0.35f, "7.0"}, {1.0f, "20.0"}, {0.0f, "0.0"},   {0.45f, "9.0"},
+                 {0.3f, "6.0"},  {2.0f, "40.0"}, {-0.01f, "-0.2"}};
+    for (const auto& row : texts)
+        EXPECT_EQ(p.getText(row.value, 2), row.text) << row.value;
+
+    EXPECT_EQ(p.getValueForText("7"), 0.35f);
+    EXPECT_EQ(p.getValueForText("9 dB"), 9.0f * 0.05f);
+    EXPECT_EQ(p.getValueForText("dB"), 0.0f);
+}
+
+TEST_F(ParameterTest, SwitchesAreOnFromOneHalfAndOffForNaN)
+{
+    const struct
+    {
+        float value;
+        bool on;
+    } table[] = {{0.0f, false}, {0.49f, false}, {0.5f, true},       {1.0f, true},
+                 {7.0f, true},  {-1.0f, false}, {notANumber, false}};
+
+    for (auto* p : {static_cast<SwitchParameter*>(set.hfParameter),
+                    static_cast<SwitchParameter*>(set.inParameter)})
+        for (const auto& row : table)
+        {
+            SCOPED_TRACE(row.value);
+            p->setValue(row.value);
+            EXPECT_EQ(p->on.load(), row.on);
+            EXPECT_EQ(p->getValue(), row.on ? 1.0f : 0.0f);
+        }
+
+    EXPECT_EQ(set.hfParameter->getText(notANumber, 8), "Off");
+    EXPECT_EQ(set.hfParameter->getText(0.5f, 8), "On");
+    EXPECT_EQ(set.inParameter->getText(notANumber, 8), "Bypass");
+    EXPECT_EQ(set.inParameter->getText(0.5f, 8), "In");
+}
+
+TEST_F(ParameterTest, SwitchTextParsingIsCaseSensitivePrefixes)
+{
+    const struct
+    {
+        const char* text;
+        float hf;
+        float in;
+    } table[] = {{"On", 1, 0}, {"On air", 1, 0}, {"on", 0, 0}, {"Off", 0, 0},   {"", 0, 0},
+                 {"In", 0, 1}, {"I", 0, 1},      {"in", 0, 0}, {"Bypass", 0, 0}};
+    for (const auto& row : table)
+    {
+        EXPECT_EQ(set.hfParameter->getValueForText(row.text), row.hf) << row.text;
+        EXPECT_EQ(set.inParameter->getValueForText(row.text), row.in) << row.text;
+    }
+}
+
+TEST_F(ParameterTest, ListenModeTruncatesWithoutClampingAndSaturates)
+{
+    const struct
+    {
+        float value;
+        int mode;
+        const char* text;
+    } table[] = {{0.0f, 0, "Out"},
+                 {0.24f, 0, "Out"},
+                 {0.25f, 1, "Detector"},
+                 {0.74f, 1, "Detector"},
+                 {0.75f, 2, "DS"},
+                 {1.0f, 2, "DS"},
+                 {-0.25f, 0, "Out"},
+                 {-1.0f, -1, "Err"},
+                 {1.5f, 3, "Err"},
+                 {notANumber, 0, "Out"},
+                 {1.0e30f, std::numeric_limits<int>::max(), "Err"},
+                 {-1.0e30f, std::numeric_limits<int>::min(), "Err"}};
+
+    auto& p = *set.listenModeParameter;
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.value);
+        p.setValue(row.value);
+        EXPECT_EQ(p.mode.load(), row.mode);
+        EXPECT_EQ(p.getText(row.value, 8), row.text);
+    }
+
+    p.setValue(0.5f);
+    EXPECT_EQ(p.getValue(), 0.5f);
+}
+
+TEST_F(ParameterTest, ListenModeShortFormsBelowTheLengthLimits)
+{
+    auto& p = *set.listenModeParameter;
+    EXPECT_EQ(p.getName(5), "Lstn");
+    EXPECT_EQ(p.getName(6), "ListenMode");
+    EXPECT_EQ(p.getText(0.5f, 7), "Det.");
+    EXPECT_EQ(p.getText(0.5f, 8), "Detector");
+    EXPECT_EQ(p.getText(2.0f, 100), "Err");
+
+    const struct
+    {
+        const char* text;
+        float value;
+    } parsing[] = {{"Out", 0}, {"Off", 0}, {"O", 0}, {"Det.", 0.5f}, {"Detector", 0.5f},
+                   {"DS", 1},  {"Err", 1}, {"", 1},  {"out", 1},     {"de", 1}};
+    for (const auto& row : parsing)
+        EXPECT_EQ(p.getValueForText(row.text), row.value) << row.text;
+}
+
+TEST_F(ParameterTest, IndexBasedTextsUseTheLongForms)
+{
+    EXPECT_EQ(parameter(3).getName(512), "ListenMode");
+    EXPECT_EQ(parameter(3).getText(0.5f, 1024), "Detector");
+}
+
+TEST(ParameterTextTest, FixedDecimalsRoundTheMagnitudeHalfUp)
+{
+    const struct
+    {
+        double value;
+        int places;
+        const char* text;
+    } table[] = {{0.125, 2, "0.13"},     {-0.125, 2, "-0.13"}, {2.5, 0, "3"},
+                 {0.05, 1, "0.1"},       {7.0, 1, "7.0"},      {-0.01, 1, "-0.0"},
+                 {123.456, 2, "123.46"}, {0.0, 2, "0.00"},     {-0.0, 1, "0.0"}};
+    for (const auto& row : table)
+        EXPECT_EQ(ParameterText::fixed(row.value, row.places), row.text) << row.value;
+}
+
+TEST(ParameterTextTest, FixedFallsBackToGeneralNotationWhereItCannotBeExact)
+{
+    EXPECT_EQ(ParameterText::fixed(1.0e25, 1), "1.0000000000000000906e+25");
+    EXPECT_EQ(ParameterText::fixed(1.0e19, 2), "10000000000000000000");
+    EXPECT_EQ(ParameterText::fixed(std::numeric_limits<double>::infinity(), 1), "inf");
+    EXPECT_EQ(ParameterText::fixed(std::nan(""), 1), "nan");
+}
+
+TEST(ParameterTextTest, GeneralNotationHasTwentySignificantDigitsWithoutTrailingZeros)
+{
+    EXPECT_EQ(ParameterText::general20(0.0), "0");
+    EXPECT_EQ(ParameterText::general20(1.0), "1");
+    EXPECT_EQ(ParameterText::general20(0.5), "0.5");
+    EXPECT_EQ(ParameterText::general20(0.75), "0.75");
+    EXPECT_EQ(ParameterText::general20(static_cast<double>(0.35f)), "0.34999999403953552246");
+    EXPECT_EQ(ParameterText::general20(static_cast<double>(0.3f)), "0.30000001192092895508");
+}
