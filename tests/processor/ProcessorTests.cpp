@@ -285,10 +285,14 @@ TEST_F(ProcessorTest, ParameterChangesFromSeveralThreadsWhileAudioRuns)
     EXPECT_TRUE(allFinite);
 }
 
+namespace
+{
+/** Where allocated pointers escape to, so that the compiler cannot leave out the allocations. */
+void* volatile escaped = nullptr;
+} // namespace
+
 TEST(AllocationCounterTest, SeesOperatorNewAndJuceHeapBlocks)
 {
-    // The pointers escape, so that the compiler cannot leave out the allocations.
-    static void* volatile escaped = nullptr;
     ScopedAllocationCounter counter;
     auto object = std::make_unique<int>(1);
     escaped = object.get();
