@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -240,18 +241,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderFixture, UnreadableInputIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
-
     writeVoice(folder.getFile(), "locked.wav", 1);
-    ASSERT_TRUE(file("locked.wav").setReadOnly(true));
     ASSERT_EQ(::chmod(file("locked.wav").getFullPathName().toRawUTF8(), 0), 0);
+    const auto before = snapshotFolder(folder.getFile());
 
-    const auto result = render({"locked.wav", "out.wav"});
+    const auto result =
+        RendererProcess({"locked.wav", "out.wav"}, folder.path(), {false, true}).finish();
+
+    if (result.exitCode == RendererProcess::setupFailed)
+        GTEST_SKIP() << "cannot give up the superuser's file access here";
+
     EXPECT_EQ(result.exitCode, inputError);
-    EXPECT_NE(result.err.find("cannot read the input file 'locked.wav'"), std::string::npos)
+    EXPECT_NE(result.err.find("cannot read the input file 'locked.wav': Permission denied"),
+              std::string::npos)
         << result.err;
-    EXPECT_FALSE(file("out.wav").exists());
+    EXPECT_TRUE(snapshotFolder(folder.getFile()) == before) << "the folder changed";
+}
+
+TEST_F(RenderFixture, UnwritableFolderIsRefused)
+{
+    writeVoice(folder.getFile(), "input.wav", 1);
+    ASSERT_TRUE(file("locked").createDirectory());
+    ASSERT_EQ(::chmod(file("locked").getFullPathName().toRawUTF8(), 0555), 0);
+
+    const auto result =
+        RendererProcess({"input.wav", "locked/out.wav"}, folder.path(), {false, true}).finish();
+
+    if (result.exitCode == RendererProcess::setupFailed)
+        GTEST_SKIP() << "cannot give up the superuser's file access here";
+
+    EXPECT_EQ(result.exitCode, outputError);
+    EXPECT_NE(result.err.find("/locked': Permission denied"), std::string::npos) << result.err;
+    EXPECT_EQ(snapshotFolder(file("locked")).size(), 0u);
+    ::chmod(file("locked").getFullPathName().toRawUTF8(), 0755);
+}
+
+TEST_F(RenderFixture, FailedWriteLeavesNoFileAndKeepsTheOldOutput)
+{
+    writeVoice(folder.getFile(), "input.wav", 2);
+    writeVoice(folder.getFile(), "out.wav", 1);
+    const auto before = snapshotFolder(folder.getFile());
+
+    // The output needs about 19 kB; the disk is "full" after 8 kB.
+    RendererProcess::Setup fullDisk;
+    fullDisk.maximumFileSize = 8192;
+    const auto result =
+        RendererProcess({"--force", "input.wav", "out.wav"}, folder.path(), fullDisk).finish();
+
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("zor551-render: writing the output failed"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(snapshotFolder(folder.getFile()) == before) << "the folder changed";
 }
 
 TEST_F(RenderFixture, FloatFromFlacNeedsAWavName)

@@ -11,7 +11,8 @@ TEST_F(RenderFixture, ShowsProgressOnATerminal)
 {
     writeAudioFile(file("voice.wav"), *createFormat("WAV"), voiceSamples(1), 48000.0, 16);
 
-    const auto result = RendererProcess({"voice.wav", "out.wav"}, folder.path(), true).finish();
+    const auto result =
+        RendererProcess({"voice.wav", "out.wav"}, folder.path(), {true, false}).finish();
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("Rendering voice.wav:   0%"), std::string::npos) << result.err;
@@ -33,7 +34,7 @@ TEST_F(RenderFixture, InterruptionLeavesNoFileBehind)
     const auto before = snapshotFolder(folder.getFile());
 
     RendererProcess process({"--force", "--block", "1", "long.wav", "out.wav"}, folder.path(),
-                            true);
+                            {true, false});
     ASSERT_TRUE(process.waitForError("%"));
     process.sendSignal(SIGINT);
     const auto result = process.finish();

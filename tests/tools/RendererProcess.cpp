@@ -4,9 +4,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,13 +25,13 @@ void check(bool ok, const char* what)
 } // namespace
 
 RendererProcess::RendererProcess(const std::vector<std::string>& arguments,
-                                 const std::string& workingDirectory, bool errorOnTerminal)
+                                 const std::string& workingDirectory, Setup setup)
 {
     int outPipe[2];
     int errEnds[2]; // [0] parent's end, [1] child's end
     check(::pipe2(outPipe, O_CLOEXEC) == 0, "pipe");
 
-    if (errorOnTerminal)
+    if (setup.errorOnTerminal)
     {
         check(::openpty(&errEnds[0], &errEnds[1], nullptr, nullptr, nullptr) == 0, "openpty");
         ::fcntl(errEnds[0], F_SETFD, FD_CLOEXEC);
@@ -52,6 +55,17 @@ RendererProcess::RendererProcess(const std::vector<std::string>& arguments,
     {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errEnds[1], STDERR_FILENO);
+        if (setup.withoutFileAccessOverride && ::geteuid() == 0 &&
+            (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 ||
+             ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+            ::_exit(setupFailed);
+        if (setup.maximumFileSize > 0)
+        {
+            const rlimit limit{(rlim_t)setup.maximumFileSize, (rlim_t)setup.maximumFileSize};
+            ::signal(SIGXFSZ, SIG_IGN); // fail the write instead of ending the process
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(setupFailed);
+        }
         if (::chdir(workingDirectory.c_str()) == 0)
             ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -137,5 +151,5 @@ RendererProcess::Result RendererProcess::finish()
 RendererProcess::Result runRenderer(const std::vector<std::string>& arguments,
                                     const std::string& workingDirectory)
 {
-    return RendererProcess(arguments, workingDirectory).finish();
+    return RendererProcess(arguments, workingDirectory, {}).finish();
 }

@@ -16,8 +16,21 @@ public:
         std::string err;
     };
 
+    struct Setup
+    {
+        bool errorOnTerminal = false;
+        // Runs without the superuser's permission to read and write any file, so that file
+        // permissions hold for tests running as root too.
+        bool withoutFileAccessOverride = false;
+        // When not 0, writing a file beyond this many bytes fails, as on a full disk.
+        long maximumFileSize = 0;
+    };
+
+    // The exit code of a child that could not be set up as asked.
+    static constexpr int setupFailed = 126;
+
     RendererProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-                    bool errorOnTerminal = false);
+                    Setup setup);
     ~RendererProcess();
 
     // Reads standard error until it contains text; false if the process closed it first.
