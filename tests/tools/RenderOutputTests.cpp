@@ -7,6 +7,7 @@ namespace
 
 struct FormatCase
 {
+    const char* name;
     const char* format;
     const char* fileName;
     int bitsPerSample;
@@ -16,25 +17,7 @@ struct FormatCase
 
 std::ostream& operator<<(std::ostream& stream, const FormatCase& c)
 {
-    return stream << c.fileName << " " << c.bitsPerSample << "-bit " << c.numChannels << "ch "
-                  << c.sampleRate;
-}
-
-// Two renders with the same settings differ by the de-esser's dither only: it adds noise of
-// at most 5e-5 before the input gain, from a randomly seeded generator.
-constexpr float ditherTolerance = 1.0e-4f;
-
-// Renders with different settings differ by far more than the dither.
-constexpr float settingDifference = 1.0e-3f;
-
-float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float largest = 0.0f;
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest =
-                std::max(largest, std::abs(a.getSample(channel, i) - b.getSample(channel, i)));
-    return largest;
+    return stream << c.name;
 }
 
 void expectSameShape(const AudioFileContent& actual, const AudioFileContent& expected)
@@ -121,15 +104,17 @@ TEST_P(RenderFormat, FloatOutputIsWavWithTheInputsSamples)
     EXPECT_EQ(largestDifference(output.samples, input.samples), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RenderFormat,
-                         ::testing::Values(FormatCase{"WAV", "voice.wav", 16, 1, 48000.0},
-                                           FormatCase{"WAV", "voice.wav", 24, 2, 44100.0},
-                                           FormatCase{"WAV", "voice.wav", 32, 2, 96000.0},
-                                           FormatCase{"WAV", "voice.wav", 8, 1, 48000.0},
-                                           FormatCase{"AIFF", "voice.aiff", 16, 1, 48000.0},
-                                           FormatCase{"AIFF", "voice.aif", 24, 2, 44100.0},
-                                           FormatCase{"FLAC", "voice.flac", 16, 1, 48000.0},
-                                           FormatCase{"FLAC", "voice.flac", 24, 2, 88200.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RenderFormat,
+    ::testing::Values(FormatCase{"Wav16Mono48k", "WAV", "voice.wav", 16, 1, 48000.0},
+                      FormatCase{"Wav24Stereo44k", "WAV", "voice.wav", 24, 2, 44100.0},
+                      FormatCase{"WavFloatStereo96k", "WAV", "voice.wav", 32, 2, 96000.0},
+                      FormatCase{"Wav8Mono48k", "WAV", "voice.wav", 8, 1, 48000.0},
+                      FormatCase{"Aiff16Mono48k", "AIFF", "voice.aiff", 16, 1, 48000.0},
+                      FormatCase{"Aif24Stereo44k", "AIFF", "voice.aif", 24, 2, 44100.0},
+                      FormatCase{"Flac16Mono48k", "FLAC", "voice.flac", 16, 1, 48000.0},
+                      FormatCase{"Flac24Stereo88k", "FLAC", "voice.flac", 24, 2, 88200.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RenderSettings : public RenderFixture
 {

@@ -24,6 +24,7 @@ const std::atomic<bool>& watchForInterruption()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     return interruptionRequested;
 }
 

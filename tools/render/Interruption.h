@@ -5,7 +5,7 @@
 namespace Zor551Render
 {
 
-// Set by SIGINT and SIGTERM once watchForInterruption() has run, so the render can stop and
+// Set by SIGINT, SIGTERM and SIGHUP once watchForInterruption() has run, so the render can stop and
 // clean up instead of dying with a temporary file left behind.
 const std::atomic<bool>& watchForInterruption();
 

@@ -61,6 +61,8 @@ int run(const juce::StringArray& arguments)
         return (int)ExitCode::success;
     }
 
+    // From here on Ctrl-C stops the render cleanly instead of leaving a temporary file.
+    const auto& stopRequested = watchForInterruption();
     auto processor = createProcessor();
     applySettings(*processor, options);
 
@@ -79,7 +81,7 @@ int run(const juce::StringArray& arguments)
         TerminalProgress progress("Rendering " + input.getFile().getFileName());
         FileRenderer renderer(*processor, {[&processor] { return processor->getGainReductionDb(); },
                                            [&progress](double done) { progress.update(done); },
-                                           &watchForInterruption()});
+                                           &stopRequested});
         summary.gainReduction = renderer.render(reader, *writer, options.blockSize);
     }
 
