@@ -116,6 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Flac24Stereo88k", "FLAC", "voice.flac", 24, 2, 88200.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RenderFixture, DepthsTheFormatCannotWriteNeedFloat)
+{
+    write32BitAiff(file("deep.aiff"), voiceSamples(2, 9600));
+    const auto input = readAudioFile(file("deep.aiff"));
+    ASSERT_EQ(input.bitsPerSample, 32);
+
+    const auto refused = render({"deep.aiff", "out.aiff"});
+    EXPECT_EQ(refused.exitCode, 4);
+    EXPECT_NE(refused.err.find("zor551-render: cannot write 32-bit AIFF files; use --float to "
+                               "write 32-bit float WAV instead"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(file("out.aiff").exists());
+
+    const auto result = render({"--float", "--bypass", "deep.aiff", "out.wav"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto output = readAudioFile(file("out.wav"));
+    EXPECT_EQ(output.formatName, "WAV file");
+    EXPECT_TRUE(output.usesFloatingPointData);
+    EXPECT_EQ(output.sampleRate, 48000.0);
+    ASSERT_EQ(output.samples.getNumSamples(), input.samples.getNumSamples());
+    EXPECT_EQ(largestDifference(output.samples, input.samples), 0.0f);
+}
+
 class RenderSettings : public RenderFixture
 {
 protected:

@@ -1,5 +1,6 @@
 #include "TestAudio.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <stdlib.h>
 
@@ -34,6 +35,38 @@ void writeAudioFile(const juce::File& file, juce::AudioFormat& format,
 
     stream.release();
     writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
+}
+
+void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples)
+{
+    const int numChannels = samples.getNumChannels();
+    const int numFrames = samples.getNumSamples();
+    const int dataBytes = numFrames * numChannels * 4;
+    juce::MemoryOutputStream out;
+
+    out.write("FORM", 4);
+    out.writeIntBigEndian(4 + (8 + 18) + (8 + 8 + dataBytes));
+    out.write("AIFF", 4);
+    out.write("COMM", 4);
+    out.writeIntBigEndian(18);
+    out.writeShortBigEndian((short)numChannels);
+    out.writeIntBigEndian(numFrames);
+    out.writeShortBigEndian(32);
+    // 48000 as an 80-bit extended number: exponent 16383 + 15, mantissa 0xBB80 << 48.
+    const unsigned char rate[10] = {0x40, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0};
+    out.write(rate, sizeof rate);
+    out.write("SSND", 4);
+    out.writeIntBigEndian(8 + dataBytes);
+    out.writeIntBigEndian(0); // offset
+    out.writeIntBigEndian(0); // block size
+
+    for (int i = 0; i < numFrames; ++i)
+        for (int channel = 0; channel < numChannels; ++channel)
+            out.writeIntBigEndian(
+                (int)std::lround(samples.getSample(channel, i) * 2147483647.0 * 0.5));
+
+    if (!file.replaceWithData(out.getData(), out.getDataSize()))
+        throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
 }
 
 AudioFileContent readAudioFile(const juce::File& file)

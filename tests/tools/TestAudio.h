@@ -24,6 +24,9 @@ juce::AudioBuffer<float> voiceSamples(int numChannels, int numSamples = 0);
 void writeAudioFile(const juce::File& file, juce::AudioFormat& format,
                     const juce::AudioBuffer<float>& samples, double sampleRate, int bitsPerSample);
 
+// A 48 kHz AIFF file of 32-bit integer samples, a depth that JUCE reads but does not write.
+void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples);
+
 AudioFileContent readAudioFile(const juce::File& file);
 
 // Every file in a folder, hidden ones included: name → content.
