@@ -14,6 +14,7 @@ packages=(
   lv2-dev lilv-utils
   alsa-utils
   xvfb xauth fonts-dejavu-core
+  xdotool imagemagick
   clang-format
 )
 
