@@ -83,16 +83,21 @@ TEST_P(VecCopyZeroTest, CopiesEveryByteCountBoundaryAtEveryDestinationAlignment)
         const auto values = pattern(bytes);
         for (std::size_t dstOffset = 0; dstOffset < 64; ++dstOffset)
         {
-            // Every second case shares the destination's alignment, the others vary it.
-            const std::size_t srcOffset =
-                dstOffset % 2 == 0 ? dstOffset : (dstOffset * 37 + 11) % 64;
-            src.moveTo(srcOffset);
-            src.setBits(values);
-            dst.moveTo(dstOffset);
-            copyBytesAt[level](src.bytes(), dst.bytes(), count);
-            ASSERT_EQ(std::memcmp(src.bytes(), dst.bytes(), bytes), 0)
-                << count << " bytes, dst offset " << dstOffset << ", src offset " << srcOffset;
-            ASSERT_TRUE(dst.untouchedOutside(bytes)) << count << " bytes, dst offset " << dstOffset;
+            // The source shares the destination's alignment, lies 4, 8 or 12 bytes off it, or
+            // is not even 4-byte aligned relative to it.
+            const std::size_t srcOffsets[] = {dstOffset, (dstOffset + 4 + 4 * (dstOffset % 3)) % 64,
+                                              (dstOffset * 37 + 11) % 64};
+            for (std::size_t srcOffset : srcOffsets)
+            {
+                src.moveTo(srcOffset);
+                src.setBits(values);
+                dst.moveTo(dstOffset);
+                copyBytesAt[level](src.bytes(), dst.bytes(), count);
+                ASSERT_EQ(std::memcmp(src.bytes(), dst.bytes(), bytes), 0)
+                    << count << " bytes, dst offset " << dstOffset << ", src offset " << srcOffset;
+                ASSERT_TRUE(dst.untouchedOutside(bytes))
+                    << count << " bytes, dst offset " << dstOffset;
+            }
         }
     }
 }
