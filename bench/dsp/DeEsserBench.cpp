@@ -1,13 +1,15 @@
 // processChannel against the floor of its prescribed arithmetic: the same block run through
 // only the serial parts that no implementation can avoid, one after another: the seven biquad
 // recurrences (split filter and six saturation filters), then one per-sample loop of the two
-// RMS detectors with their log10 and pow calls. Both run on the same speech-like input.
+// RMS detectors with their log10 and pow calls. Each iteration times the de-esser and then the
+// floor on the same block, so that both see the same machine load and the ratio stays steady.
 
 #include "dsp/KwelDeEsser.h"
 #include "dsp/LowPassDesign.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
 
 /** One second of a voiced tone with a hiss burst every 250 ms, at a speaking level. */
 std::vector<float> speechLikeInput(double sampleRate)
@@ -39,83 +42,44 @@ class BlockSource
 {
 public:
     BlockSource(double sampleRate, int blockLength)
-        : input(speechLikeInput(sampleRate)), block(size_t(blockLength)), length(blockLength)
+        : input(speechLikeInput(sampleRate)), length(blockLength)
     {
     }
 
-    float* next()
+    void copyNext(float* block)
     {
         if (position + size_t(length) > input.size())
             position = 0;
-        std::copy(input.begin() + long(position), input.begin() + long(position) + length,
-                  block.begin());
+        std::copy(input.begin() + long(position), input.begin() + long(position) + length, block);
         position += size_t(length);
-        return block.data();
     }
 
 private:
     std::vector<float> input;
-    std::vector<float> block;
     size_t position = 0;
     int length;
 };
 
-void setCounters(benchmark::State& state, double sampleRate, int blockLength)
+/** The serial parts of the de-esser's arithmetic and nothing else. */
+class SerialFloor
 {
-    const double samples = double(state.iterations()) * blockLength;
-    state.SetItemsProcessed(int64_t(samples));
-    state.counters["s/sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Seconds of stereo audio per second of processing: each block is processed twice.
-    state.counters["stereo RT factor"] =
-        benchmark::Counter(samples / sampleRate / 2.0, benchmark::Counter::kIsRate);
-}
-
-void processChannel(benchmark::State& state)
-{
-    const double sampleRate = double(state.range(0));
-    const int blockLength = int(state.range(1));
-    KwelDeEsser deEsser;
-    deEsser.prepare(sampleRate, 1);
-    deEsser.reserveBlockSize(blockLength);
-    deEsser.listenMode = int(state.range(2));
-    deEsser.hfOnly = state.range(3) != 0;
-    BlockSource source(sampleRate, blockLength);
-
-    for (auto _ : state)
+public:
+    SerialFloor(double sampleRate, int blockLength) : work(static_cast<size_t>(blockLength))
     {
-        float* block = source.next();
-        deEsser.processChannel(block, blockLength, 0);
-        benchmark::DoNotOptimize(block);
-        benchmark::ClobberMemory();
+        filters[0].setCoefficients(designSallenKeyLowPass(sampleRate, 3220.0, 3220.0));
+        for (int k = 0; k < 6; ++k)
+            filters[k + 1].setCoefficients(
+                designLowPass(sampleRate, 0.7071067811865476, (sampleRate * 0.5) / (k + 2)));
+
+        for (auto* detector : {&highBand, &whole})
+        {
+            detector->setSampleRate(sampleRate);
+            detector->setTimeConstant(0.005);
+        }
     }
 
-    setCounters(state, sampleRate, blockLength);
-}
-
-void floorOfArithmetic(benchmark::State& state)
-{
-    const double sampleRate = double(state.range(0));
-    const int blockLength = int(state.range(1));
-    juce::IIRFilter filters[7];
-    filters[0].setCoefficients(designSallenKeyLowPass(sampleRate, 3220.0, 3220.0));
-    for (int k = 0; k < 6; ++k)
-        filters[k + 1].setCoefficients(
-            designLowPass(sampleRate, 0.7071067811865476, (sampleRate * 0.5) / (k + 2)));
-
-    RmsDetector highBand, whole;
-    for (auto* d : {&highBand, &whole})
+    void run(float* block, int blockLength) noexcept
     {
-        d->setSampleRate(sampleRate);
-        d->setTimeConstant(0.005);
-    }
-
-    BlockSource source(sampleRate, blockLength);
-    std::vector<float> work(static_cast<size_t>(blockLength));
-
-    for (auto _ : state)
-    {
-        float* block = source.next();
         std::copy(block, block + blockLength, work.begin());
         for (auto& filter : filters)
             filter.processSamples(work.data(), blockLength);
@@ -129,17 +93,64 @@ void floorOfArithmetic(benchmark::State& state)
             const double gr = lh - (lin - 7.0);
             block[i] = float(block[i] * std::pow(10.0, -gr * 0.05));
         }
-
-        benchmark::DoNotOptimize(block);
-        benchmark::ClobberMemory();
     }
 
-    setCounters(state, sampleRate, blockLength);
+private:
+    juce::IIRFilter filters[7];
+    RmsDetector highBand, whole;
+    std::vector<float> work;
+};
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
 }
 
-/** Prints every processChannel figure as a ratio to the floor of the same rate and block, as
-    a Markdown table in the order the cases ran. */
-class RatioReporter : public benchmark::ConsoleReporter
+/** Times one de-esser configuration (range: rate, block, listen mode, HF) and, on the same
+    blocks right after it, the floor. The benchmark's own time is the de-esser's. */
+void processChannel(benchmark::State& state)
+{
+    const double sampleRate = double(state.range(0));
+    const int blockLength = int(state.range(1));
+    KwelDeEsser deEsser;
+    deEsser.prepare(sampleRate, 1);
+    deEsser.reserveBlockSize(blockLength);
+    deEsser.listenMode = int(state.range(2));
+    deEsser.hfOnly = state.range(3) != 0;
+    SerialFloor floor(sampleRate, blockLength);
+    BlockSource source(sampleRate, blockLength);
+    std::vector<float> block(static_cast<size_t>(blockLength));
+    std::vector<float> floorBlock(block);
+    double deEsserSeconds = 0.0, floorSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        source.copyNext(block.data());
+        floorBlock = block;
+
+        const auto start = Clock::now();
+        deEsser.processChannel(block.data(), blockLength, 0);
+        benchmark::ClobberMemory();
+        const auto middle = Clock::now();
+        floor.run(floorBlock.data(), blockLength);
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+
+        state.SetIterationTime(seconds(middle - start));
+        deEsserSeconds += seconds(middle - start);
+        floorSeconds += seconds(end - middle);
+    }
+
+    const double samples = double(state.iterations()) * blockLength;
+    state.counters["ns/sample"] = deEsserSeconds / samples * 1e9;
+    state.counters["floor ns/sample"] = floorSeconds / samples * 1e9;
+    state.counters["x floor"] = deEsserSeconds / floorSeconds;
+    // Seconds of stereo audio per second of processing: each block is processed twice.
+    state.counters["stereo RT factor"] = samples / sampleRate / (2.0 * deEsserSeconds);
+}
+
+/** Prints the figures of every case as a Markdown table, in the order the cases ran. */
+class TableReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -150,61 +161,46 @@ public:
             // With repetitions the median stands for the case; otherwise its single run.
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const auto perSample = run.counters.find("s/sample");
-            const auto realTime = run.counters.find("stereo RT factor");
-            if ((single || median) && perSample != run.counters.end() &&
-                realTime != run.counters.end())
-                figures.push_back(
-                    {run.run_name.str(), perSample->second.value * 1e9, realTime->second.value});
+            if (single || median)
+                lines.push_back(format(run));
         }
     }
 
-    void printRatios() const
+    void printTable() const
     {
-        std::printf("\n| case | ns per channel-sample | x floor | stereo real-time factor |\n"
-                    "|---|---|---|---|\n");
-        for (const auto& figure : figures)
-        {
-            const auto& name = figure.name;
-            if (name.rfind("processChannel/", 0) != 0)
-                continue;
-            // "processChannel/rate:48000/block:512/mode:0/hf:0" ->
-            // "floorOfArithmetic/rate:48000/block:512"
-            const auto args = name.substr(name.find('/'));
-            const auto floorName = "floorOfArithmetic" + args.substr(0, args.find("/mode"));
-            for (const auto& floor : figures)
-                if (floor.name == floorName)
-                    std::printf("| %s | %.1f | %.2f | %.0f |\n", args.substr(1).c_str(),
-                                figure.nsPerSample, figure.nsPerSample / floor.nsPerSample,
-                                figure.realTimeFactor);
-        }
+        std::printf("\n| case | ns per channel-sample | floor ns | x floor | stereo RT factor |\n"
+                    "|---|---|---|---|---|\n");
+        for (const auto& line : lines)
+            std::printf("%s\n", line.c_str());
     }
 
 private:
-    struct Figure
+    static std::string format(const Run& run)
     {
-        std::string name;
-        double nsPerSample;
-        double realTimeFactor;
-    };
+        const auto name = run.run_name.str();
+        char text[256];
+        std::snprintf(text, sizeof(text), "| %s | %.1f | %.1f | %.2f | %.0f |",
+                      name.substr(name.find('/') + 1).c_str(), run.counters.at("ns/sample").value,
+                      run.counters.at("floor ns/sample").value, run.counters.at("x floor").value,
+                      run.counters.at("stereo RT factor").value);
+        return text;
+    }
 
-    std::vector<Figure> figures;
+    std::vector<std::string> lines;
 };
 } // namespace
 
 BENCHMARK(processChannel)
     ->ArgNames({"rate", "block", "mode", "hf"})
-    ->ArgsProduct({{44100, 48000, 96000}, {32, 64, 512, 4096}, {0, 1, 2}, {0, 1}});
-BENCHMARK(floorOfArithmetic)
-    ->ArgNames({"rate", "block"})
-    ->ArgsProduct({{44100, 48000, 96000}, {32, 64, 512, 4096}});
+    ->ArgsProduct({{44100, 48000, 96000}, {32, 64, 512, 4096}, {0, 1, 2}, {0, 1}})
+    ->UseManualTime();
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printTable();
     benchmark::Shutdown();
     return 0;
 }
