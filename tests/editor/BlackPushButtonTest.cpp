@@ -85,10 +85,18 @@ TEST(BlackPushButton, KeepsNoNameAndDoesNotToggleWhenClicked)
     EXPECT_TRUE(button.getName().isEmpty());
     EXPECT_FALSE(button.getClickingTogglesState());
 
+    struct ClickCounter : juce::Button::Listener
+    {
+        void buttonClicked(juce::Button*) override { ++clicks; }
+        int clicks = 0;
+    } counter;
+
     button.setSize(35, 40);
+    button.addListener(&counter);
     button.triggerClick();
-    pumpMessages(50);
+    ASSERT_TRUE(pumpUntil([&] { return counter.clicks == 1; }));
     EXPECT_FALSE(button.getToggleState());
+    button.removeListener(&counter);
 }
 
 TEST(BlackPushButton, DrawsTheCompiledInImages)

@@ -49,11 +49,12 @@ protected:
         return led.getAlpha() == 1.0f;
     }
 
-    /** Shows the component and waits for the refresh and meter timers to have ticked. */
+    /** Shows the component and waits for the refresh and meter timers to have ticked a few
+        times. */
     void showAndRefresh()
     {
         ui.setVisible(false);
         ui.setVisible(true);
-        pumpMessages(200);
+        pumpMessages(300);
     }
 };

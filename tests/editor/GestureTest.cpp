@@ -161,8 +161,7 @@ TEST_F(GestureTest, AButtonShowsItsNewStateAtTheNextRefreshOnly)
     click(centreOf(*ui.listenButtons[1]));
     EXPECT_FALSE(ui.listenButtons[1]->getToggleState()) << "a click does not toggle the button";
 
-    pumpMessages(200);
-    EXPECT_TRUE(ui.listenButtons[1]->getToggleState());
+    EXPECT_TRUE(pumpUntil([&] { return ui.listenButtons[1]->getToggleState(); }));
     EXPECT_EQ(ui.listenLeds[1]->getAlpha(), 1.0f);
     EXPECT_EQ(ui.listenLeds[0]->getAlpha(), 0.0f);
 
@@ -209,7 +208,7 @@ TEST_F(GestureTest, ADoubleClickResetsAKnobToItsDefaultInsideAGesture)
          {std::pair<int, juce::Slider*>{0, ui.frequencyKnob.get()}, {1, ui.rangeKnob.get()}})
     {
         setFromHost(index, 0.9f);
-        pumpMessages(200);
+        ASSERT_TRUE(pumpUntil([&] { return std::abs(knob->getValue() - 0.9) < 1e-6; }));
 
         HostRecorder host(processor);
         doubleClick(centreOf(*knob));
@@ -237,7 +236,7 @@ TEST_F(GestureTest, AKnobMovedByTheRefreshSendsNothing)
     HostRecorder host(processor);
     setFromHost(0, 0.1f);
     setFromHost(1, 0.6f);
-    pumpMessages(200);
+    pumpUntil([&] { return std::abs(ui.rangeKnob->getValue() - 0.6) < 1e-6; });
 
     EXPECT_NEAR(ui.frequencyKnob->getValue(), 0.1, 1e-6);
     EXPECT_NEAR(ui.rangeKnob->getValue(), 0.6, 1e-6);

@@ -135,7 +135,7 @@ TEST_F(PollingTest, TheMeterFollowsTheProcessorsGainReductionAndGoesDarkWithInOf
     EXPECT_EQ(numLitMeterLeds(), expected);
 
     setFromHost(4, 0.0f);
-    pumpMessages(120);
+    EXPECT_TRUE(pumpUntil([&] { return ui.meterLeds[0]->getAlpha() == 0.0f; }));
     EXPECT_EQ(numLitMeterLeds(), 0);
 }
 
@@ -154,7 +154,8 @@ TEST_F(PollingTest, HidingFreezesTheControlsAndShowingResumesThem)
     EXPECT_EQ(numLitMeterLeds(), 10);
 
     ui.setVisible(true);
-    pumpMessages(120);
+    EXPECT_TRUE(pumpUntil([&] { return !ui.inButton->getToggleState(); }));
+    EXPECT_TRUE(pumpUntil([&] { return ui.meterLeds[9]->getAlpha() == 0.0f; }));
 
     EXPECT_FALSE(ui.inButton->getToggleState());
     EXPECT_NEAR(ui.frequencyKnob->getValue(), 0.9, 1e-6);
