@@ -2,6 +2,9 @@
 
 #include "RenderFixture.h"
 
+#include <regex>
+#include <set>
+
 namespace
 {
 
@@ -238,12 +241,42 @@ TEST_F(RenderSettings, ForceReplacesAnExistingOutput)
     EXPECT_EQ(snapshotFolder(folder.getFile()).size(), 2u);
 }
 
-TEST_F(RenderSettings, HelpShowsUsage)
+std::set<std::string> splitWords(const std::string& text, const char* separator)
 {
-    const auto result = render({"--help"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind("Usage: zor551-render [options] <input> <output>", 0), 0u);
-    EXPECT_NE(result.out.find("--listen out|detector|ds"), std::string::npos);
+    juce::StringArray words;
+    words.addTokens(juce::String(text), separator, "");
+    std::set<std::string> set;
+    for (const auto& word : words)
+        set.insert(word.trim().toStdString());
+    return set;
+}
+
+TEST_F(RenderSettings, HelpShowsTheValuesTheParametersAccept)
+{
+    const auto help = render({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: zor551-render [options] <input> <output>", 0), 0u);
+
+    // Refusals list what the parameters themselves accept; the help must say the same.
+    for (const char* option : {"--frequency", "--range"})
+    {
+        const auto refusal = render({option, "99", "voice.wav", "out.wav"}).err;
+        std::smatch range;
+        ASSERT_TRUE(std::regex_search(refusal, range, std::regex("from ([0-9.]+) to ([0-9.]+)")))
+            << refusal;
+        EXPECT_NE(help.out.find(range[1].str() + " to " + range[2].str()), std::string::npos)
+            << option;
+    }
+
+    for (const char* option : {"--hf", "--listen"})
+    {
+        const auto refusal = render({option, "x", "voice.wav", "out.wav"}).err;
+        std::smatch accepted, shown;
+        ASSERT_TRUE(std::regex_search(refusal, accepted, std::regex("give one of ([^\\n]+)")));
+        ASSERT_TRUE(
+            std::regex_search(help.out, shown, std::regex(std::string(option) + " ([a-z|]+)")));
+        EXPECT_EQ(splitWords(shown[1], "|"), splitWords(accepted[1], ",")) << option;
+    }
 }
 
 } // namespace
