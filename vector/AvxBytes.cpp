@@ -27,7 +27,7 @@ void storeAligned32(Byte* d, __m256i v)
 }
 
 // Fewer than 256 bytes, ascending by the bits of the count.
-void zeroByBits(Byte* d, int count)
+[[gnu::always_inline]] inline void zeroByBits(Byte* d, int count)
 {
     const __m256i zero = _mm256_setzero_si256();
     if (count & 128)
@@ -72,7 +72,8 @@ void zeroByBits(Byte* d, int count)
 }
 
 // Fewer than 2 * topBit bytes, ascending by the bits of the count from topBit down.
-template <int topBit = 128> void copyByBits(const Byte* s, Byte* d, int count)
+template <int topBit = 128>
+[[gnu::always_inline]] inline void copyByBits(const Byte* s, Byte* d, int count)
 {
     if (topBit >= 128 && (count & 128))
     {
