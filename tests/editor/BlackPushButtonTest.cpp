@@ -32,6 +32,12 @@ struct LookCase
     bool down;
 };
 
+std::ostream& operator<<(std::ostream& out, const LookCase& c)
+{
+    return out << (c.toggledOn ? "on" : "off") << (c.over ? ", over" : "")
+               << (c.down ? ", down" : "");
+}
+
 class BlackPushButtonLook : public ::testing::TestWithParam<LookCase>
 {
 };

@@ -118,6 +118,11 @@ struct ButtonCase
     float sent;
 };
 
+std::ostream& operator<<(std::ostream& out, const ButtonCase& c)
+{
+    return out << c.name;
+}
+
 class ButtonClick : public GestureTest, public ::testing::WithParamInterface<ButtonCase>
 {
 protected:

@@ -186,6 +186,11 @@ struct EmptyAreaCase
     juce::Point<int> notDrawn;
 };
 
+std::ostream& operator<<(std::ostream& out, const EmptyAreaCase& c)
+{
+    return out << c.bounds.toString();
+}
+
 class KwelUIEmptyArea : public KwelUITest, public ::testing::WithParamInterface<EmptyAreaCase>
 {
 };

@@ -62,6 +62,12 @@ struct KnobCase
     int height;
 };
 
+std::ostream& operator<<(std::ostream& out, const KnobCase& c)
+{
+    return out << c.value << " in " << c.minimum << "..." << c.maximum << " at " << c.width << "x"
+               << c.height << " turns " << c.expectedDegrees << " degrees";
+}
+
 class LayeredKnobPointer : public ::testing::TestWithParam<KnobCase>
 {
 };

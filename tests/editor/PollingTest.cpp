@@ -69,6 +69,11 @@ struct ListenCase
     int litIndex; // -1: none
 };
 
+std::ostream& operator<<(std::ostream& out, const ListenCase& c)
+{
+    return out << "value " << c.value << " lights " << c.litIndex;
+}
+
 class ListenModeDisplay : public PollingTest, public ::testing::WithParamInterface<ListenCase>
 {
 };
@@ -96,6 +101,11 @@ struct MeterCase
     double gainReductionDb;
     int litLeds;
 };
+
+std::ostream& operator<<(std::ostream& out, const MeterCase& c)
+{
+    return out << c.gainReductionDb << " dB lights " << c.litLeds;
+}
 
 class MeterThresholds : public PollingTest, public ::testing::WithParamInterface<MeterCase>
 {
