@@ -131,8 +131,6 @@ TEST_P(VecArithmeticTest, LongVectorsBeyondTheStreamingAndPrefetchThresholds)
 TEST_P(VecArithmeticTest, DestinationMayBeTheSourceItself)
 {
     const OperationCase& op = operation();
-    if (op.inPlace)
-        GTEST_SKIP() << "in place by definition";
     const int lengths[] = {1, 7, 11, 16, 29, 40, 1000};
     const float k = 0.3f;
     for (int n : lengths)
