@@ -14,19 +14,19 @@ public:
     using Layers = std::array<juce::Image, 4>;
 
     explicit LayeredKnob(Layers layers);
+    ~LayeredKnob() override;
 
     /** Loads the four compiled-in layers named prefix + "_layer0_png" ... "_layer3_png". */
     static Layers loadLayers(const juce::String& prefix);
-    ~LayeredKnob() override;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+private:
     /** The angle in radians that the turning layers are drawn at for a value's position 0...1
         in the range; 0 in the middle, clockwise positive. */
     static float angleForProportion(float proportion) noexcept;
 
-private:
     Layers knobLayers;
     float proportion = 0.0f;
 

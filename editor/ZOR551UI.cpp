@@ -90,11 +90,10 @@ ZOR551UI::ZOR551UI(Zor551AudioProcessor& p, VersionCheckSource versionSource)
 ZOR551UI::~ZOR551UI() = default;
 
 template <typename Child>
-Child& ZOR551UI::show(std::unique_ptr<Child>& member, std::unique_ptr<Child> child)
+void ZOR551UI::show(std::unique_ptr<Child>& member, std::unique_ptr<Child> child)
 {
     member = std::move(child);
     addAndMakeVisible(*member);
-    return *member;
 }
 
 std::unique_ptr<juce::ImageButton> ZOR551UI::makeLed()

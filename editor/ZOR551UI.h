@@ -91,7 +91,7 @@ private:
     std::unique_ptr<juce::Label> makeVersionLabel();
     std::unique_ptr<juce::HyperlinkButton> makeNewVersionLink();
     template <typename Child>
-    Child& show(std::unique_ptr<Child>& member, std::unique_ptr<Child> child);
+    void show(std::unique_ptr<Child>& member, std::unique_ptr<Child> child);
 
     void toggleParameter(int parameterIndex);
     void showPublishedVersion(const DocumentFetch::Result& result);
