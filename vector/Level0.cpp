@@ -6,6 +6,7 @@
 #include "vector/VecLevel.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -106,11 +107,10 @@ template <> void VecKernels<cpuLevelPortable>::zeroBytes(void* dst, int bytes) n
         --count;
     }
     const int rest = count % 32;
-    auto* words = reinterpret_cast<std::uint32_t*>(p);
-    for (int pass = 0; pass < (count - rest) / 32; ++pass, words += 8)
+    const std::uint32_t zeroWord = 0;
+    for (int pass = 0; pass < (count - rest) / 32; ++pass, p += 32)
         for (int w = 0; w < 8; ++w)
-            words[w] = 0;
-    p = reinterpret_cast<unsigned char*>(words);
+            std::memcpy(p + 4 * w, &zeroWord, 4); // one aligned 32-bit store
     int i = 0;
     for (; i + 1 < rest; i += 2)
     {
