@@ -22,7 +22,7 @@ constexpr int cpuLevelCount = 6;
 constexpr std::uint64_t vecAdoptRequestBit = std::uint64_t(1) << 63;
 
 /** Request word of vecGetCpuFeatures that asks for a chosen leaf and sub-leaf. */
-constexpr std::uint64_t vecExtendedQueryWord = 0x7972717964697063ull; // "cpuidqry"
+constexpr std::uint64_t vecExtendedQueryWord = 0x7972716469757063ull; // "cpuidqry"
 
 /** Detected mask, valid once vecDetectedMaskValid is 1 (published with release order). */
 extern std::atomic<std::uint64_t> vecDetectedMask;
