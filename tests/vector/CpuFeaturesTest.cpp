@@ -1,8 +1,12 @@
 // Detection, level selection, vecInit and the lazy entries, through a fake processor.
 
 #include "VecTestSupport.h"
+#include "vector/CacheSize.h"
 #include "vector/CpuFeatures.h"
 #include "vector/VecOps.h"
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -321,5 +325,53 @@ TEST_F(CpuFeaturesTest, ThisProcessorGetsALevelItCanRun)
     const int level = vecCpuLevel.load();
     const auto& runnable = runnableLevels();
     EXPECT_NE(std::find(runnable.begin(), runnable.end(), level), runnable.end()) << level;
+}
+
+// Threads that make the first calls at once all initialise the library and agree on the
+// level, the features and the cache size.
+TEST_F(CpuFeaturesTest, RacingFirstCallsAgree)
+{
+    constexpr int threadCount = 8;
+    struct Seen
+    {
+        int status = -1;
+        int level = -1;
+        std::uint64_t mask = 0;
+        int cacheStatus = -1;
+        int cacheBytes = -2;
+        bool sumsRight = false;
+    };
+    Seen seen[threadCount];
+    std::atomic<int> waiting{threadCount};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back(
+            [&waiting, &out = seen[t]]
+            {
+                const float a[] = {1, 2, 3, 4, 5};
+                const float b[] = {10, 20, 30, 40, 50};
+                float d[5] = {};
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0)
+                {
+                }
+                out.status = vecAdd(a, b, d, 5);
+                out.sumsRight = d[0] == 11 && d[4] == 55;
+                out.level = vecCpuLevel.load();
+                vecGetCpuFeatures(&out.mask, nullptr);
+                out.cacheStatus = largestCacheSize(&out.cacheBytes);
+            });
+    for (auto& thread : threads)
+        thread.join();
+    for (const Seen& s : seen)
+    {
+        EXPECT_EQ(s.status, vecOk);
+        EXPECT_TRUE(s.sumsRight);
+        EXPECT_EQ(s.level, seen[0].level);
+        EXPECT_NE(s.level, -1);
+        EXPECT_EQ(s.mask, seen[0].mask);
+        EXPECT_EQ(s.cacheStatus, seen[0].cacheStatus);
+        EXPECT_EQ(s.cacheBytes, seen[0].cacheBytes);
+    }
 }
 } // namespace

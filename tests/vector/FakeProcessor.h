@@ -135,3 +135,13 @@ inline FakeProcessor::Registers leaf4Cache(std::uint32_t type, std::uint32_t way
 {
     return {type, ((ways - 1) << 22) | (lineSize - 1), sets - 1, 0};
 }
+
+/** An Intel processor whose caches are small enough for the streaming paths to be reached:
+    leaf 2 names a 512 KiB cache, leaf 4 a 1 MiB one. */
+inline void describeSmallCacheIntel(FakeProcessor& processor)
+{
+    describe(processor, {});
+    processor.setLeaf(2, 0, {0x0000d001, 0, 0, 0});
+    processor.setLeaf(4, 0, leaf4Cache(1, 8, 64, 64));
+    processor.setLeaf(4, 1, leaf4Cache(3, 16, 64, 1024));
+}

@@ -23,16 +23,6 @@ const ZeroBytesRoutine zeroBytesAt[] = {
     VecKernels<cpuLevelSsse3>::zeroBytes,    VecKernels<cpuLevelSse42>::zeroBytes,
     VecKernels<cpuLevelAvx>::zeroBytes,      VecKernels<cpuLevelAvx2>::zeroBytes};
 
-/** An Intel processor whose caches are small enough for the streaming paths to be reached:
-    leaf 2 names a 512 KiB cache, leaf 4 a 1 MiB one. */
-void describeSmallCacheIntel(FakeProcessor& processor)
-{
-    describe(processor, {});
-    processor.setLeaf(2, 0, {0x0000d001, 0, 0, 0});
-    processor.setLeaf(4, 0, leaf4Cache(1, 8, 64, 64));
-    processor.setLeaf(4, 1, leaf4Cache(3, 16, 64, 1024));
-}
-
 enum class Processor
 {
     real,
