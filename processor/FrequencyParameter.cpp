@@ -13,7 +13,8 @@ constexpr double defaultPosition = 0.5;
 } // namespace
 
 FrequencyParameter::FrequencyParameter()
-    : resistance(resistanceAt(defaultPosition)), cutoffHz(cutoffHzFor(resistance.load()))
+    : juce::AudioProcessorParameterWithID({"Frequency", 1}, "Frequency"),
+      resistance(resistanceAt(defaultPosition)), cutoffHz(cutoffHzFor(resistance.load()))
 {
 }
 

@@ -9,7 +9,7 @@
     resistance that the de-esser's split filter takes and the cut-off of that filter; shows
     half the cut-off in kHz.
 */
-class FrequencyParameter : public juce::AudioProcessorParameter
+class FrequencyParameter : public juce::AudioProcessorParameterWithID
 {
 public:
     FrequencyParameter();

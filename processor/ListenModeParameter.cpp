@@ -2,6 +2,11 @@
 
 #include "processor/ParameterText.h"
 
+ListenModeParameter::ListenModeParameter()
+    : juce::AudioProcessorParameterWithID({"Listen", 1}, "ListenMode")
+{
+}
+
 int ListenModeParameter::modeFor(float value) noexcept
 {
     return ParameterText::truncateToInt(value * 2.0f + 0.5f);

@@ -9,10 +9,10 @@
     ("Out"), 1 the detector band ("Detector"), 2 the difference ("DS"). Normalised values
     outside 0...1 give other modes, kept as they are ("Err").
 */
-class ListenModeParameter : public juce::AudioProcessorParameter
+class ListenModeParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    ListenModeParameter() = default;
+    ListenModeParameter();
 
     /** The mode a normalised value selects: value * 2 + 0.5 truncated toward zero. */
     static int modeFor(float value) noexcept;

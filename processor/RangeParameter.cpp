@@ -2,6 +2,8 @@
 
 #include "processor/ParameterText.h"
 
+RangeParameter::RangeParameter() : juce::AudioProcessorParameterWithID({"Range", 1}, "Range") {}
+
 float RangeParameter::getValue() const
 {
     return static_cast<float>(rangeDb.load(std::memory_order_relaxed) * 0.05);

@@ -5,10 +5,10 @@
 #include <atomic>
 
 /** Parameter 1, "Range": the de-esser's range, 0...20 dB for 0...1 (not clamped). */
-class RangeParameter : public juce::AudioProcessorParameter
+class RangeParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    RangeParameter() = default;
+    RangeParameter();
 
     float getValue() const override;
     void setValue(float newValue) override;

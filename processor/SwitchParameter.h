@@ -5,10 +5,13 @@
 #include <atomic>
 
 /** An on/off parameter with two steps: on for normalised values from 0.5 (NaN is off). */
-class SwitchParameter : public juce::AudioProcessorParameter
+class SwitchParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    explicit SwitchParameter(bool initiallyOn) noexcept : on(initiallyOn) {}
+    SwitchParameter(const juce::String& parameterId, bool initiallyOn)
+        : juce::AudioProcessorParameterWithID({parameterId, 1}, parameterId), on(initiallyOn)
+    {
+    }
 
     float getValue() const override;
     void setValue(float newValue) override;
@@ -25,7 +28,7 @@ protected:
 class HFParameter : public SwitchParameter
 {
 public:
-    HFParameter() noexcept : SwitchParameter(false) {}
+    HFParameter() : SwitchParameter("HF", false) {}
 
     float getDefaultValue() const override;
     juce::String getName(int maximumStringLength) const override;
@@ -38,7 +41,7 @@ public:
 class InParameter : public SwitchParameter
 {
 public:
-    InParameter() noexcept : SwitchParameter(true) {}
+    InParameter() : SwitchParameter("In", true) {}
 
     float getDefaultValue() const override;
     juce::String getName(int maximumStringLength) const override;

@@ -23,7 +23,8 @@ Zor551AudioProcessor::Zor551AudioProcessor()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true))
 {
-    // Index order: Frequency 0, Range 1, HF 2, ListenMode 3, In 4.
+    // Index order: Frequency 0, Range 1, HF 2, ListenMode 3, In 4. Each parameter's ID is its
+    // attribute name in the state block; LV2 hosts address parameters by ID, VST3 hosts by index.
     addParameter(parameterSet.frequencyParameter = new FrequencyParameter());
     addParameter(parameterSet.rangeParameter = new RangeParameter());
     addParameter(parameterSet.hfParameter = new HFParameter());
@@ -163,6 +164,7 @@ void Zor551AudioProcessor::setCurrentProgram(int index)
     }
 
     currentProgram.store(index);
+    notifyListenersOfValues({true, true, true, true, true});
 }
 
 const juce::String Zor551AudioProcessor::getProgramName(int index)
@@ -191,14 +193,23 @@ void Zor551AudioProcessor::setStateInformation(const void* data, int sizeInBytes
         if (const auto value = (*values)[size_t(i)])
             setParameter(i, *value);
 
+    std::array<bool, SettingsXml::numParameters> restored{};
     for (int i = 0; i < SettingsXml::numParameters; ++i)
-        if ((*values)[size_t(i)])
-            getParameters()[i]->sendValueChangedMessageToListeners(getParameters()[i]->getValue());
+        restored[size_t(i)] = (*values)[size_t(i)].has_value();
+    notifyListenersOfValues(restored);
 }
 
 juce::String Zor551AudioProcessor::getParameterAttributeName(int index) const
 {
     return SettingsXml::attributeName(index);
+}
+
+void Zor551AudioProcessor::notifyListenersOfValues(
+    const std::array<bool, SettingsXml::numParameters>& which)
+{
+    for (int i = 0; i < SettingsXml::numParameters; ++i)
+        if (which[size_t(i)])
+            getParameters()[i]->sendValueChangedMessageToListeners(getParameters()[i]->getValue());
 }
 
 double Zor551AudioProcessor::getGainReductionDb() const noexcept

@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 /**
@@ -52,6 +53,8 @@ public:
 
     int getNumPrograms() override;
     int getCurrentProgram() override;
+    /** Applies program 0, 1 or 2 through setParameter() and tells the host and the editor the
+        new values; other indexes change nothing. */
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& newName) override;
@@ -77,6 +80,8 @@ public:
 
 private:
     void pushValuesToDeEsser() noexcept;
+    /** Tells the host and the editor the current values of the chosen parameters. */
+    void notifyListenersOfValues(const std::array<bool, 5>& which);
     double meanGainReductionDb() const noexcept;
 
     ParameterSet parameterSet;

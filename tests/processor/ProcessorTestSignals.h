@@ -5,6 +5,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 /** White noise, loud enough to open the de-esser's gate and rich in the high band. */
 inline juce::AudioBuffer<float> makeNoise(int numChannels, int numSamples, float amplitude,
@@ -56,3 +58,15 @@ inline bool buffersEqual(const juce::AudioBuffer<float>& a, const juce::AudioBuf
             return false;
     return true;
 }
+
+/** Records the parameter changes that listeners hear of. */
+struct ChangeRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        changes.push_back({index, value});
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<std::pair<int, float>> changes;
+};

@@ -1,4 +1,4 @@
-#include "processor/Zor551AudioProcessor.h"
+#include "ProcessorTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,19 @@ TEST_F(ProgramTest, EveryProgramSetsAllFiveValuesFromAnyOtherProgram)
             EXPECT_EQ(processor.getDeEsser().hfOnly.load(), to.values[2] >= 0.5f);
             EXPECT_EQ(processor.getDeEsser().listenMode.load(), 0);
         }
+}
+
+TEST_F(ProgramTest, ProgramChangeTellsListenersOfEveryNewValue)
+{
+    ChangeRecorder recorder;
+    processor.addListener(&recorder);
+    processor.setCurrentProgram(1);
+    processor.setCurrentProgram(7);
+    processor.removeListener(&recorder);
+
+    const std::vector<std::pair<int, float>> expected = {
+        {0, 0.75f}, {1, 0.3f}, {2, 1.0f}, {3, 0.0f}, {4, 1.0f}};
+    EXPECT_EQ(recorder.changes, expected);
 }
 
 TEST_F(ProgramTest, OutOfRangeProgramChangesNothing)

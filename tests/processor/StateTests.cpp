@@ -1,3 +1,4 @@
+#include "ProcessorTestSignals.h"
 #include "processor/StateBlock.h"
 #include "processor/Zor551AudioProcessor.h"
 
@@ -45,17 +46,6 @@ struct StateTest : ::testing::Test
     }
 };
 
-/** Records the parameter changes that listeners hear of. */
-struct ChangeRecorder : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-    {
-        changes.push_back({index, value});
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::vector<std::pair<int, float>> changes;
-};
 } // namespace
 
 TEST(StateBlockTest, NewProcessorWritesExactlyTheseBytes)
@@ -99,13 +89,20 @@ TEST(StateBlockTest, WritingReplacesWhateverTheBlockHeld)
         EXPECT_EQ(xml->getAttributeName(i), names[i]);
 }
 
-TEST(StateBlockTest, AttributeNamesByIndex)
+TEST(StateBlockTest, AttributeNamesByIndexAreTheParameterIds)
 {
     Zor551AudioProcessor processor;
     const char* const names[] = {"Frequency", "Range", "HF", "Listen", "In"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(processor.getParameterAttributeName(i), names[i]);
     EXPECT_EQ(processor.getParameterAttributeName(5), "");
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* parameter =
+            dynamic_cast<juce::HostedAudioProcessorParameter*>(processor.getParameters()[i]);
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_EQ(parameter->getParameterID(), names[i]);
+    }
     EXPECT_EQ(processor.getParameterAttributeName(-1), "");
 }
 

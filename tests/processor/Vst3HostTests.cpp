@@ -1,0 +1,257 @@
+#include "HostedPlugin.h"
+#include "processor/PluginIdentity.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+// The built VST3 bundle, loaded through JUCE's VST3 hosting and through its factory.
+
+namespace
+{
+// <bundle>.vst3/Contents/x86_64-linux/<module>.so
+const juce::File module(ZOR551_VST3_MODULE);
+const juce::File bundle(module.getParentDirectory().getParentDirectory().getParentDirectory());
+
+const char* const parameterNames[] = {"Frequency", "Range", "HF", "ListenMode", "In"};
+const char* const defaultTexts[] = {"2.74", "7.0", "Off", "Out", "In"};
+
+std::array<std::uint8_t, 16> classIdFromText(const char* text)
+{
+    std::array<std::uint8_t, 16> id{};
+    for (size_t i = 0; i < id.size(); ++i)
+        id[i] = static_cast<std::uint8_t>(juce::String(text + 2 * i, 2).getHexValue32());
+    return id;
+}
+
+struct Vst3HostTest : ::testing::Test
+{
+    juce::VST3PluginFormat format;
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        const auto descriptions = HostedPlugin::describe(format, bundle.getFullPathName());
+        return descriptions.isEmpty() ? nullptr : HostedPlugin::create(format, *descriptions[0]);
+    }
+};
+
+/** The plug-in component's own state inside what JUCE's VST3 host saves. */
+juce::MemoryBlock componentState(juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation(state);
+    juce::MemoryBlock chunk;
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), int(state.getSize()));
+    if (xml != nullptr)
+        if (auto* component = xml->getChildByName("IComponent"))
+            chunk.fromBase64Encoding(component->getAllSubText());
+    return chunk;
+}
+
+/** The settings text at the end of a component state (after the VstW header and the bank). */
+juce::String settingsText(const juce::MemoryBlock& chunk)
+{
+    constexpr size_t offset = 16 + 160 + 8;
+    if (chunk.getSize() <= offset + 1)
+        return {};
+    return juce::String::fromUTF8(static_cast<const char*>(chunk.getData()) + offset,
+                                  int(chunk.getSize() - offset - 1));
+}
+
+/** The module's factory, as a VST 3 host sees it. */
+struct ModuleFactory
+{
+    ModuleFactory()
+    {
+        handle = dlopen(module.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return;
+        using InitModule = bool (*)(void*);
+        using GetFactory = Steinberg::IPluginFactory* (*)();
+        if (auto init = reinterpret_cast<InitModule>(dlsym(handle, "ModuleEntry")))
+            initialised = init(handle);
+        if (auto get = reinterpret_cast<GetFactory>(dlsym(handle, "GetPluginFactory")))
+            factory = get();
+    }
+
+    ~ModuleFactory()
+    {
+        if (factory != nullptr)
+            factory->release();
+        if (initialised)
+            if (auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit")))
+                exit();
+        if (handle != nullptr)
+            dlclose(handle);
+    }
+
+    void* handle = nullptr;
+    bool initialised = false;
+    Steinberg::IPluginFactory* factory = nullptr;
+};
+} // namespace
+
+TEST_F(Vst3HostTest, DescriptionCarriesTheIdentity)
+{
+    const auto descriptions = HostedPlugin::describe(format, bundle.getFullPathName());
+    ASSERT_EQ(descriptions.size(), 1);
+    const auto& description = *descriptions[0];
+    EXPECT_EQ(description.name, "ZOR551");
+    EXPECT_EQ(description.descriptiveName, "ZOR551");
+    EXPECT_EQ(description.manufacturerName, "Kwelaudio");
+    EXPECT_EQ(description.version, "1.0.0");
+    EXPECT_EQ(description.category, "Fx|Dynamics");
+    EXPECT_EQ(description.pluginFormatName, "VST3");
+    EXPECT_FALSE(description.isInstrument);
+}
+
+TEST(Vst3FactoryTest, FactoryAndClassesCarryTheIdentityAndTheDerivedClassIds)
+{
+    ModuleFactory module;
+    ASSERT_NE(module.factory, nullptr);
+
+    Steinberg::PFactoryInfo factoryInfo;
+    ASSERT_EQ(module.factory->getFactoryInfo(&factoryInfo), Steinberg::kResultOk);
+    EXPECT_STREQ(factoryInfo.vendor, PluginIdentity::manufacturer);
+    EXPECT_STREQ(factoryInfo.url, PluginIdentity::website);
+    EXPECT_STREQ(factoryInfo.email, PluginIdentity::email);
+    EXPECT_EQ(factoryInfo.flags, Steinberg::PFactoryInfo::kUnicode);
+
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ(module.factory->queryInterface(Steinberg::IPluginFactory2_iid,
+                                             reinterpret_cast<void**>(&factory2)),
+              Steinberg::kResultOk);
+
+    const struct
+    {
+        const char* category;
+        bool controller;
+    } expectedClasses[] = {{"Audio Module Class", false}, {"Component Controller Class", true}};
+
+    for (const auto& expected : expectedClasses)
+    {
+        SCOPED_TRACE(expected.category);
+        bool found = false;
+        for (int i = 0; i < module.factory->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo2 info;
+            ASSERT_EQ(factory2->getClassInfo2(i, &info), Steinberg::kResultOk);
+            if (std::strcmp(info.category, expected.category) != 0)
+                continue;
+
+            found = true;
+            const auto id = classIdFromText(PluginIdentity::vst3ClassIdText(expected.controller));
+            EXPECT_EQ(std::memcmp(info.cid, id.data(), id.size()), 0);
+            EXPECT_STREQ(info.name, "ZOR551");
+            EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
+            EXPECT_STREQ(info.vendor, "Kwelaudio");
+            EXPECT_STREQ(info.version, "1.0.0");
+            EXPECT_EQ(info.cardinality, Steinberg::PClassInfo::kManyInstances);
+            EXPECT_EQ(info.classFlags, 0u);
+        }
+        EXPECT_TRUE(found);
+    }
+    factory2->release();
+}
+
+TEST_F(Vst3HostTest, FiveParametersWithTheirNamesAndTextsAndThreePrograms)
+{
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getName(), "ZOR551");
+
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* parameter = HostedPlugin::findParameter(*instance, parameterNames[i]);
+        ASSERT_NE(parameter, nullptr) << parameterNames[i];
+        EXPECT_EQ(parameter->getCurrentValueAsText(), defaultTexts[i]) << parameterNames[i];
+    }
+
+    ASSERT_EQ(instance->getNumPrograms(), 3);
+    EXPECT_EQ(instance->getProgramName(0), "default");
+    EXPECT_EQ(instance->getProgramName(1), "Soft");
+    EXPECT_EQ(instance->getProgramName(2), "Strong");
+
+    // The program change reaches the plug-in with the next block.
+    instance->setCurrentProgram(1);
+    HostedPlugin::process(*instance,
+                          juce::AudioBuffer<float>(instance->getTotalNumInputChannels(), 512));
+    EXPECT_EQ(instance->getCurrentProgram(), 1);
+    EXPECT_EQ(settingsText(componentState(*instance)),
+              "<KWELZOR551SETTINGS Version=\"1.0.0\" Frequency=\"0.75\" "
+              "Range=\"0.30000001192092895508\" HF=\"1\" Listen=\"0\" In=\"1\"/>");
+}
+
+TEST_F(Vst3HostTest, DeEssesTheVoiceAndPassesItUnchangedWithInOff)
+{
+    for (const auto& layout : {juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo()})
+    {
+        SCOPED_TRACE(layout.getDescription());
+        auto instance = createInstance();
+        ASSERT_NE(instance, nullptr);
+        juce::AudioProcessor::BusesLayout buses;
+        buses.inputBuses.add(layout);
+        buses.outputBuses.add(layout);
+        instance->releaseResources();
+        ASSERT_TRUE(instance->setBusesLayout(buses));
+        instance->prepareToPlay(48000.0, 512);
+
+        const auto voice = HostedPlugin::loadVoice(layout.size());
+        ASSERT_GT(voice.getNumSamples(), 48000);
+
+        const auto deEssed = HostedPlugin::process(*instance, voice);
+        for (int channel = 0; channel < voice.getNumChannels(); ++channel)
+            EXPECT_NE(std::memcmp(deEssed.getReadPointer(channel), voice.getReadPointer(channel),
+                                  sizeof(float) * size_t(voice.getNumSamples())),
+                      0);
+
+        HostedPlugin::automate(*HostedPlugin::findParameter(*instance, "In"), 0.0f);
+        const auto bypassed = HostedPlugin::process(*instance, voice);
+        for (int channel = 0; channel < voice.getNumChannels(); ++channel)
+            EXPECT_EQ(std::memcmp(bypassed.getReadPointer(channel), voice.getReadPointer(channel),
+                                  sizeof(float) * size_t(voice.getNumSamples())),
+                      0);
+    }
+}
+
+TEST_F(Vst3HostTest, StateTravelsInAVst2BankIntoAnotherInstance)
+{
+    auto first = createInstance();
+    auto second = createInstance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    HostedPlugin::automate(*HostedPlugin::findParameter(*first, "Frequency"), 0.75f);
+    HostedPlugin::automate(*HostedPlugin::findParameter(*first, "Range"), 0.45f);
+    HostedPlugin::automate(*HostedPlugin::findParameter(*first, "HF"), 1.0f);
+    HostedPlugin::automate(*HostedPlugin::findParameter(*first, "ListenMode"), 1.0f);
+
+    juce::MemoryBlock state;
+    first->getStateInformation(state);
+    second->setStateInformation(state.getData(), int(state.getSize()));
+    EXPECT_EQ(settingsText(componentState(*second)), settingsText(componentState(*first)));
+
+    const char* const expectedTexts[] = {"4.06", "9.0", "On", "DS", "In"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(HostedPlugin::findParameter(*second, parameterNames[i])->getCurrentValueAsText(),
+                  expectedTexts[i]);
+
+    // The component's state: the VstW header, then a chunk bank around the state block.
+    const auto chunk = componentState(*first);
+    ASSERT_GT(chunk.getSize(), 16u + 160u + 9u);
+
+    const auto* bytes = static_cast<const char*>(chunk.getData());
+    const auto bigEndian = [bytes](size_t offset)
+    { return juce::ByteOrder::bigEndianInt(bytes + offset); };
+    EXPECT_EQ(std::memcmp(bytes, "VstW", 4), 0);
+    const auto* bank = bytes + 16;
+    EXPECT_EQ(std::memcmp(bank, "CcnK", 4), 0);
+    EXPECT_EQ(bigEndian(16 + 4), chunk.getSize() - 16 - 8);
+    EXPECT_EQ(std::memcmp(bank + 8, "FBCh", 4), 0);
+    EXPECT_EQ(bigEndian(16 + 16), PluginIdentity::pluginCode);
+    EXPECT_EQ(bigEndian(16 + 20), static_cast<std::uint32_t>(PluginIdentity::versionCode));
+    EXPECT_EQ(bigEndian(16 + 156), chunk.getSize() - 16 - 160);
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bank + 160), 0x21324356u);
+}
