@@ -110,6 +110,7 @@ TEST(Lv2InfoTest, MetadataCarriesTheIdentityPresetsAndMonoPorts)
     EXPECT_TRUE(containsLine(output, "Name:", "ZOR551"));
     EXPECT_TRUE(containsLine(output, "Author:", "Kwelaudio"));
     EXPECT_TRUE(containsLine(output, "Author Homepage:", PluginIdentity::website));
+    EXPECT_TRUE(containsLine(output, "Author Email:", PluginIdentity::email));
     EXPECT_TRUE(containsLine(output, "Class:", "Plugin"));
     for (const auto* preset : {"default", "Soft", "Strong"})
         EXPECT_TRUE(output.contains(juce::String("\n\t         ") + preset + "\n")) << preset;
