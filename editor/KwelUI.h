@@ -89,9 +89,9 @@ public:
         whose arms are a fifth of the area's height or width long. */
     void paintOverChildren(juce::Graphics& g) override
     {
-        for (const auto& [index, highlight] : highlights)
+        for (const auto& entry : highlights)
         {
-            juce::ignoreUnused(index);
+            const auto& highlight = entry.second;
             const auto& a = highlight.area;
             const auto left = a.getX();
             const auto top = a.getY();
