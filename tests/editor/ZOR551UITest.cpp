@@ -214,13 +214,17 @@ TEST_F(EditorWindowTest, IsAFixedFrameHoldingOnlyTheMainComponent)
 
 TEST_F(EditorWindowTest, TheProcessorBuildsAFreshEditorEachTime)
 {
+    const auto red = juce::Colour(0xffff0000);
     std::unique_ptr<juce::AudioProcessorEditor> first(processor.createEditor());
     ASSERT_NE(dynamic_cast<Zor551AudioProcessorEditor*>(first.get()), nullptr);
     EXPECT_EQ(first->getBounds(), juce::Rectangle<int>(0, 0, 300, 525));
+    first->setControlHighlight({4, true, red});
+    EXPECT_EQ(snapshotOf(*first).getPixelAt(85, 42), red);
     first.reset();
 
     std::unique_ptr<juce::AudioProcessorEditor> second(processor.createEditor());
-    EXPECT_NE(dynamic_cast<Zor551AudioProcessorEditor*>(second.get()), nullptr);
+    ASSERT_NE(dynamic_cast<Zor551AudioProcessorEditor*>(second.get()), nullptr);
+    EXPECT_NE(snapshotOf(*second).getPixelAt(85, 42), red) << "the old highlight is gone";
 }
 
 TEST_F(EditorWindowTest, TellsTheHostWhichParameterEachComponentControls)
