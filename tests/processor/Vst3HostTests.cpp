@@ -216,6 +216,40 @@ TEST_F(Vst3HostTest, DeEssesTheVoiceAndPassesItUnchangedWithInOff)
     }
 }
 
+TEST_F(Vst3HostTest, EveryRateAndBlockSizeGivesFiniteNormalOutput)
+{
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    const auto voice = HostedPlugin::loadVoice(instance->getTotalNumInputChannels());
+    juce::MidiBuffer midi;
+
+    for (const auto rate : {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+        for (const auto blockSize : {1, 31, 4096})
+        {
+            SCOPED_TRACE(juce::String(rate) + " Hz, " + juce::String(blockSize));
+            instance->releaseResources();
+            instance->prepareToPlay(rate, blockSize);
+
+            juce::AudioBuffer<float> audio(voice);
+            const auto length = blockSize == 1 ? 2000 : voice.getNumSamples();
+            bool allFinite = true;
+            for (int start = 0; start + blockSize <= length; start += blockSize)
+            {
+                juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(),
+                                               audio.getNumChannels(), start, blockSize);
+                instance->processBlock(block, midi);
+                for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        const auto x = block.getSample(channel, i);
+                        allFinite =
+                            allFinite && std::isfinite(x) && std::fpclassify(x) != FP_SUBNORMAL;
+                    }
+            }
+            EXPECT_TRUE(allFinite);
+        }
+}
+
 TEST_F(Vst3HostTest, StateTravelsInAVst2BankIntoAnotherInstance)
 {
     auto first = createInstance();
