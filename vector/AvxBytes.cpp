@@ -47,28 +47,7 @@ void storeAligned32(Byte* d, __m256i v)
         store32(d, zero);
         d += 32;
     }
-    if (count & 16)
-    {
-        storeZeroBytes<16>(d);
-        d += 16;
-    }
-    if (count & 8)
-    {
-        storeZeroBytes<8>(d);
-        d += 8;
-    }
-    if (count & 4)
-    {
-        storeZeroBytes<4>(d);
-        d += 4;
-    }
-    if (count & 2)
-    {
-        storeZeroBytes<2>(d);
-        d += 2;
-    }
-    if (count & 1)
-        *d = 0;
+    storeZeroBytesByBits<16, 8, 4, 2, 1>(d, count);
 }
 
 // Fewer than 2 * topBit bytes, ascending by the bits of the count from topBit down.
@@ -100,32 +79,7 @@ template <int topBit = 128>
         s += 32;
         d += 32;
     }
-    if (count & 16)
-    {
-        moveBytes<16>(s, d);
-        s += 16;
-        d += 16;
-    }
-    if (count & 8)
-    {
-        moveBytes<8>(s, d);
-        s += 8;
-        d += 8;
-    }
-    if (count & 4)
-    {
-        moveBytes<4>(s, d);
-        s += 4;
-        d += 4;
-    }
-    if (count & 2)
-    {
-        moveBytes<2>(s, d);
-        s += 2;
-        d += 2;
-    }
-    if (count & 1)
-        *d = *s;
+    moveBytesByBits<16, 8, 4, 2, 1>(s, d, count);
 }
 
 // From the end toward the start in 64-byte blocks, after a 64-byte move that ends at the last
@@ -247,23 +201,7 @@ void zeroBytesLarge(void* dst, int bytes) noexcept
         streamStore16(d, _mm_setzero_si128());
         d += 16;
     }
-    if (count & 8)
-    {
-        storeZeroBytes<8>(d);
-        d += 8;
-    }
-    if (count & 4)
-    {
-        storeZeroBytes<4>(d);
-        d += 4;
-    }
-    if (count & 2)
-    {
-        storeZeroBytes<2>(d);
-        d += 2;
-    }
-    if (count & 1)
-        *d = 0;
+    storeZeroBytesByBits<8, 4, 2, 1>(d, count);
     _mm_sfence();
     _mm256_zeroupper();
 }

@@ -29,6 +29,47 @@ template <int size> inline void storeZeroBytes(Byte* d)
     std::memset(d, 0, size);
 }
 
+/** size bytes when that bit of count is set; both pointers then advance past them. */
+template <int size> inline void moveBytesIfBit(const Byte*& s, Byte*& d, int count)
+{
+    if (count & size)
+    {
+        moveBytes<size>(s, d);
+        s += size;
+        d += size;
+    }
+}
+
+/** moveBytesIfBit for each size in the order given, e.g. moveBytesByBits<8, 4, 2, 1>. */
+template <int... sizes> inline void moveBytesByBits(const Byte*& s, Byte*& d, int count)
+{
+    (moveBytesIfBit<sizes>(s, d, count), ...);
+}
+
+template <int size> inline void storeZeroBytesIfBit(Byte*& d, int count)
+{
+    if (count & size)
+    {
+        storeZeroBytes<size>(d);
+        d += size;
+    }
+}
+
+/** storeZeroBytesIfBit for each size in the order given. */
+template <int... sizes> inline void storeZeroBytesByBits(Byte*& d, int count)
+{
+    (storeZeroBytesIfBit<sizes>(d, count), ...);
+}
+
+/** The tail of levels 2 and 3, fewer than 16 bytes: 8, then 4 by the bits of count, then the
+    last 0-3 bytes singly from the last to the first. */
+inline void tailCopy(const Byte* s, Byte* d, int count)
+{
+    moveBytesByBits<8, 4>(s, d, count);
+    for (int i = (count & 3) - 1; i >= 0; --i)
+        d[i] = s[i];
+}
+
 /** Reads one byte so that its cache line is on its way before the copy reaches it. */
 inline void touch(const Byte* s)
 {

@@ -14,25 +14,6 @@ namespace
 {
 constexpr SseThresholds level2{false, 16384, 10922, 32768};
 
-// Fewer than 16 bytes: 8, then 4, then the last 0-3 singly from the last to the first.
-void tailCopy(const Byte* s, Byte* d, int count)
-{
-    if (count & 8)
-    {
-        moveBytes<8>(s, d);
-        s += 8;
-        d += 8;
-    }
-    if (count & 4)
-    {
-        moveBytes<4>(s, d);
-        s += 4;
-        d += 4;
-    }
-    for (int i = (count & 3) - 1; i >= 0; --i)
-        d[i] = s[i];
-}
-
 template <bool alignedSource> __m128i load16(const Byte* s)
 {
     if constexpr (alignedSource)

@@ -18,36 +18,8 @@ constexpr SseThresholds level3{true, 16384, 10922, 32768};
 // Fewer than 64 bytes, ascending by the bits of the count; the last 0-3 bytes descending.
 void smallCopy(const Byte* s, Byte* d, int count)
 {
-    if (count & 32)
-    {
-        std::uint64_t q[4];
-        std::memcpy(q, s, 32);
-        std::memcpy(d, q, 32);
-        s += 32;
-        d += 32;
-    }
-    if (count & 16)
-    {
-        std::uint64_t q[2];
-        std::memcpy(q, s, 16);
-        std::memcpy(d, q, 16);
-        s += 16;
-        d += 16;
-    }
-    if (count & 8)
-    {
-        moveBytes<8>(s, d);
-        s += 8;
-        d += 8;
-    }
-    if (count & 4)
-    {
-        moveBytes<4>(s, d);
-        s += 4;
-        d += 4;
-    }
-    for (int i = (count & 3) - 1; i >= 0; --i)
-        d[i] = s[i];
+    moveBytesByBits<32, 16>(s, d, count);
+    tailCopy(s, d, count);
 }
 
 void moveAligned16(const Byte* s, Byte* d)
@@ -75,50 +47,26 @@ void forwardAligned(const Byte* s, Byte* d, int count)
         s += 16;
         d += 16;
     }
-    if (count & 8)
+    moveBytesByBits<8, 4, 2, 1>(s, d, count);
+}
+
+// size bytes that end at s + count and d + count when that bit of count is set; the count
+// drops by as much.
+template <int size> void moveEndIfBit(const Byte* s, Byte* d, int& count)
+{
+    if (count & size)
     {
-        moveBytes<8>(s, d);
-        s += 8;
-        d += 8;
+        count -= size;
+        moveBytes<size>(s + count, d + count);
     }
-    if (count & 4)
-    {
-        moveBytes<4>(s, d);
-        s += 4;
-        d += 4;
-    }
-    if (count & 2)
-    {
-        moveBytes<2>(s, d);
-        s += 2;
-        d += 2;
-    }
-    if (count & 1)
-        *d = *s;
 }
 
 void backwardAligned(const Byte* s, Byte* d, int count)
 {
-    if (count & 1)
-    {
-        count -= 1;
-        moveBytes<1>(s + count, d + count);
-    }
-    if (count & 2)
-    {
-        count -= 2;
-        moveBytes<2>(s + count, d + count);
-    }
-    if (count & 4)
-    {
-        count -= 4;
-        moveBytes<4>(s + count, d + count);
-    }
-    if (count & 8)
-    {
-        count -= 8;
-        moveBytes<8>(s + count, d + count);
-    }
+    moveEndIfBit<1>(s, d, count);
+    moveEndIfBit<2>(s, d, count);
+    moveEndIfBit<4>(s, d, count);
+    moveEndIfBit<8>(s, d, count);
     if (count & 16)
     {
         count -= 16;

@@ -71,18 +71,7 @@ void zeroBytesSse2(void* dst, int bytes) noexcept
     if (const int misalignment = static_cast<int>(addressOf(d) & 15); misalignment != 0)
     {
         const int head = 16 - misalignment;
-        if (head & 1)
-            storeZeroBytes<1>(d);
-        d += head & 1;
-        if (head & 2)
-            storeZeroBytes<2>(d);
-        d += head & 2;
-        if (head & 4)
-            storeZeroBytes<4>(d);
-        d += head & 4;
-        if (head & 8)
-            storeZeroBytes<8>(d);
-        d += head & 8;
+        storeZeroBytesByBits<1, 2, 4, 8>(d, head);
         count -= head;
         if (count == 0)
             return;
