@@ -102,4 +102,14 @@ inline void streamStore16(Byte* d, __m128i v)
 {
     _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
 }
+
+/** blocks 16-byte blocks from s to the 16-byte aligned d, every load before the first store. */
+template <int blocks, __m128i (*load)(const Byte*)> inline void moveBlocks16(const Byte* s, Byte* d)
+{
+    __m128i v[blocks];
+    for (int i = 0; i < blocks; ++i)
+        v[i] = load(s + 16 * i);
+    for (int i = 0; i < blocks; ++i)
+        storeAligned16(d + 16 * i, v[i]);
+}
 } // namespace

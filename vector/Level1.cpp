@@ -37,18 +37,9 @@ void smallCopy(const Byte* s, Byte* d, int count)
 void alignedPasses(const Byte* s, Byte* d, int count)
 {
     for (; count >= 64; count -= 64, s += 64, d += 64)
-    {
-        const __m128i v0 = loadAligned16(s);
-        const __m128i v1 = loadAligned16(s + 16);
-        const __m128i v2 = loadAligned16(s + 32);
-        const __m128i v3 = loadAligned16(s + 48);
-        storeAligned16(d, v0);
-        storeAligned16(d + 16, v1);
-        storeAligned16(d + 32, v2);
-        storeAligned16(d + 48, v3);
-    }
+        moveBlocks16<4, loadAligned16>(s, d);
     for (; count >= 16; count -= 16, s += 16, d += 16)
-        storeAligned16(d, loadAligned16(s));
+        moveBlocks16<1, loadAligned16>(s, d);
     smallCopy(s, d, count);
 }
 
@@ -69,16 +60,7 @@ __m128i gather16(const Byte* s)
 void gatherPasses(const Byte* s, Byte* d, int count)
 {
     for (; count >= 64; count -= 64, s += 64, d += 64)
-    {
-        const __m128i v0 = gather16(s);
-        const __m128i v1 = gather16(s + 16);
-        const __m128i v2 = gather16(s + 32);
-        const __m128i v3 = gather16(s + 48);
-        storeAligned16(d, v0);
-        storeAligned16(d + 16, v1);
-        storeAligned16(d + 32, v2);
-        storeAligned16(d + 48, v3);
-    }
+        moveBlocks16<4, gather16>(s, d);
     smallCopy(s, d, count);
 }
 

@@ -14,34 +14,17 @@ namespace
 {
 constexpr SseThresholds level2{false, 16384, 10922, 32768};
 
-template <bool alignedSource> __m128i load16(const Byte* s)
-{
-    if constexpr (alignedSource)
-        return loadAligned16(s);
-    else
-        return loadHalves16(s);
-}
-
-template <bool alignedSource> void passesOf128(const Byte*& s, Byte*& d, int& count)
+// Passes of 128 bytes: eight 16-byte loads, then eight aligned stores.
+template <__m128i (*load)(const Byte*)> void passesOf128(const Byte*& s, Byte*& d, int& count)
 {
     for (; count >= 128; count -= 128, s += 128, d += 128)
-    {
-        __m128i v[8];
-        for (int i = 0; i < 8; ++i)
-            v[i] = load16<alignedSource>(s + 16 * i);
-        for (int i = 0; i < 8; ++i)
-            storeAligned16(d + 16 * i, v[i]);
-    }
+        moveBlocks16<8, load>(s, d);
 }
 
 // A group of blocks of 16 bytes, assembled from 8-byte halves, loads before stores.
 template <int blocks> void halvesGroup(const Byte*& s, Byte*& d)
 {
-    __m128i v[blocks];
-    for (int i = 0; i < blocks; ++i)
-        v[i] = loadHalves16(s + 16 * i);
-    for (int i = 0; i < blocks; ++i)
-        storeAligned16(d + 16 * i, v[i]);
+    moveBlocks16<blocks, loadHalves16>(s, d);
     s += 16 * blocks;
     d += 16 * blocks;
 }
@@ -108,9 +91,9 @@ void VecKernels<cpuLevelSsse3>::copyBytes(const void* src, void* dst, int bytes)
             }
         }
         if ((addressOf(s) & 15) == 0)
-            passesOf128<true>(s, d, count);
+            passesOf128<loadAligned16>(s, d, count);
         else
-            passesOf128<false>(s, d, count);
+            passesOf128<loadHalves16>(s, d, count);
     }
     finishCopy(s, d, count);
 }

@@ -24,7 +24,7 @@ void smallCopy(const Byte* s, Byte* d, int count)
 
 void moveAligned16(const Byte* s, Byte* d)
 {
-    storeAligned16(d, loadAligned16(s));
+    moveBlocks16<1, loadAligned16>(s, d);
 }
 
 void forwardAligned(const Byte* s, Byte* d, int count)
@@ -34,10 +34,7 @@ void forwardAligned(const Byte* s, Byte* d, int count)
             moveAligned16(s + i, d + i);
     if (count & 32)
     {
-        const __m128i v0 = loadAligned16(s);
-        const __m128i v1 = loadAligned16(s + 16);
-        storeAligned16(d, v0);
-        storeAligned16(d + 16, v1);
+        moveBlocks16<2, loadAligned16>(s, d);
         s += 32;
         d += 32;
     }
@@ -75,10 +72,7 @@ void backwardAligned(const Byte* s, Byte* d, int count)
     if (count & 32)
     {
         count -= 32;
-        const __m128i v0 = loadAligned16(s + count);
-        const __m128i v1 = loadAligned16(s + count + 16);
-        storeAligned16(d + count, v0);
-        storeAligned16(d + count + 16, v1);
+        moveBlocks16<2, loadAligned16>(s + count, d + count);
     }
     while (count > 0)
     {
@@ -102,16 +96,7 @@ void bothAligned(const Byte* s, Byte* d, int count)
 void unalignedLoadPasses(const Byte* s, Byte* d, int count)
 {
     for (; count >= 64; count -= 64, s += 64, d += 64)
-    {
-        const __m128i v0 = loadUnaligned16(s);
-        const __m128i v1 = loadUnaligned16(s + 16);
-        const __m128i v2 = loadUnaligned16(s + 32);
-        const __m128i v3 = loadUnaligned16(s + 48);
-        storeAligned16(d, v0);
-        storeAligned16(d + 16, v1);
-        storeAligned16(d + 32, v2);
-        storeAligned16(d + 48, v3);
-    }
+        moveBlocks16<4, loadUnaligned16>(s, d);
     smallCopy(s, d, count);
 }
 
