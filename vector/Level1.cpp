@@ -74,11 +74,7 @@ void passesBySource(const Byte* s, Byte* d, int count)
 
 void largeCopy(const Byte* s, Byte* d, int count)
 {
-    const int cacheBytes = descriptorCacheSize();
-    if (cacheBytes == -1 || static_cast<unsigned>(count) < (static_cast<unsigned>(cacheBytes) >> 1))
-        passesBySource(s, d, count);
-    else
-        streamCopy<32>(s, d, count, smallCopy);
+    copyOrStream<32, passesBySource, smallCopy>(s, d, count);
 }
 } // namespace
 

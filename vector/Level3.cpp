@@ -151,11 +151,7 @@ void bySourceAlignment(const Byte* s, Byte* d, int count)
 
 void largeCopy(const Byte* s, Byte* d, int count)
 {
-    const int cacheBytes = descriptorCacheSize();
-    if (cacheBytes == -1 || static_cast<unsigned>(count) < (static_cast<unsigned>(cacheBytes) >> 1))
-        bySourceAlignment(s, d, count);
-    else
-        streamCopy<64>(s, d, count, smallCopy);
+    copyOrStream<64, bySourceAlignment, smallCopy>(s, d, count);
 }
 } // namespace
 

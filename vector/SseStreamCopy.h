@@ -3,6 +3,8 @@
 // The streaming copy shared by levels 1 and 3, included after the level's instruction set is
 // selected (needs ByteMoves.h first).
 
+#include "vector/CacheSize.h"
+
 namespace
 {
 /** Copies count bytes to a 16-byte aligned d with non-temporal stores, reading each next
@@ -30,5 +32,19 @@ inline void streamCopy(const Byte* s, Byte* d, int count, SmallCopy smallCopy)
         streamStore16(d, loadUnaligned16(s));
     _mm_sfence();
     smallCopy(s, d, count);
+}
+
+using ByteCopy = void (*)(const Byte* s, Byte* d, int count);
+
+/** The large copy of levels 1 and 3: cachedCopy when descriptorCacheSize is unknown or count is
+    below half of it, else streamCopy finished by smallCopy. */
+template <int touchStride, ByteCopy cachedCopy, ByteCopy smallCopy>
+void copyOrStream(const Byte* s, Byte* d, int count)
+{
+    const int cacheBytes = descriptorCacheSize();
+    if (cacheBytes == -1 || static_cast<unsigned>(count) < (static_cast<unsigned>(cacheBytes) >> 1))
+        cachedCopy(s, d, count);
+    else
+        streamCopy<touchStride>(s, d, count, smallCopy);
 }
 } // namespace
