@@ -1,4 +1,5 @@
-// Runs the editor's tests on the message thread of an initialised JUCE GUI.
+// The main() of test programs that open windows: runs the tests on the message thread of an
+// initialised JUCE GUI, as plug-in hosts and the editor's own code expect.
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,10 +8,10 @@
 
 namespace
 {
-/** JUCE leaves X error handling to the host when it runs as a plug-in. This program is the
-    host here, so it ignores X errors as JUCE's own applications do: on a bare X server
-    without a window manager some window-manager atoms do not exist yet, and Xlib's default
-    handler would end the process on the first request that names one. */
+/** JUCE leaves X error handling to the host when it runs as a plug-in. These programs are
+    the host, so they ignore X errors as JUCE's own applications do: on a bare virtual X
+    server without a window manager some window-manager atoms do not exist yet, and Xlib's
+    default handler would end the process on the first request that names one. */
 void ignoreXErrors()
 {
     using ErrorHandler = int (*)(void*, void*);
