@@ -10,57 +10,32 @@ void SwitchParameter::setValue(float newValue)
     on.store(isOn(newValue), std::memory_order_relaxed);
 }
 
+float SwitchParameter::getDefaultValue() const
+{
+    return onByDefault ? 1.0f : 0.0f;
+}
+
+juce::String SwitchParameter::getName(int) const
+{
+    return paramID;
+}
+
+juce::String SwitchParameter::getLabel() const
+{
+    return {};
+}
+
 int SwitchParameter::getNumSteps() const
 {
     return 2;
 }
 
-float HFParameter::getDefaultValue() const
+juce::String SwitchParameter::getText(float value, int) const
 {
-    return 0.0f;
+    return isOn(value) ? texts.on : texts.off;
 }
 
-juce::String HFParameter::getName(int) const
+float SwitchParameter::getValueForText(const juce::String& text) const
 {
-    return "HF";
-}
-
-juce::String HFParameter::getLabel() const
-{
-    return {};
-}
-
-juce::String HFParameter::getText(float value, int) const
-{
-    return isOn(value) ? "On" : "Off";
-}
-
-float HFParameter::getValueForText(const juce::String& text) const
-{
-    return text.startsWith("On") ? 1.0f : 0.0f;
-}
-
-float InParameter::getDefaultValue() const
-{
-    return 1.0f;
-}
-
-juce::String InParameter::getName(int) const
-{
-    return "In";
-}
-
-juce::String InParameter::getLabel() const
-{
-    return {};
-}
-
-juce::String InParameter::getText(float value, int) const
-{
-    return isOn(value) ? "In" : "Bypass";
-}
-
-float InParameter::getValueForText(const juce::String& text) const
-{
-    return text.startsWith("I") ? 1.0f : 0.0f;
+    return text.startsWith(texts.onPrefix) ? 1.0f : 0.0f;
 }

@@ -4,48 +4,57 @@
 
 #include <atomic>
 
-/** An on/off parameter with two steps: on for normalised values from 0.5 (NaN is off). */
+/**
+    An on/off parameter with two steps: on for normalised values from 0.5 (NaN is off). Its
+    name is its ID; it shows one of two texts and reads as on any text that begins with a
+    given prefix (case-sensitive).
+*/
 class SwitchParameter : public juce::AudioProcessorParameterWithID
 {
 public:
-    SwitchParameter(const juce::String& parameterId, bool initiallyOn)
-        : juce::AudioProcessorParameterWithID({parameterId, 1}, parameterId), on(initiallyOn)
+    /** The display texts of the two states and the prefix that parses as on. */
+    struct Texts
+    {
+        const char* on;
+        const char* off;
+        const char* onPrefix;
+    };
+
+    SwitchParameter(const juce::String& parameterId, bool isOnByDefault, Texts stateTexts)
+        : juce::AudioProcessorParameterWithID({parameterId, 1}, parameterId), on(isOnByDefault),
+          onByDefault(isOnByDefault), texts(stateTexts)
     {
     }
 
     float getValue() const override;
     void setValue(float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName(int maximumStringLength) const override;
+    juce::String getLabel() const override;
     int getNumSteps() const override;
+    juce::String getText(float value, int maximumStringLength) const override;
+    float getValueForText(const juce::String& text) const override;
 
     /** Whether the switch is on. */
     std::atomic<bool> on;
 
-protected:
+private:
     static bool isOn(float value) noexcept { return value >= 0.5f; }
+
+    const bool onByDefault;
+    const Texts texts;
 };
 
-/** Parameter 2, "HF": reduce the high band only. */
+/** Parameter 2, "HF": reduce the high band only. Shows "On" or "Off". */
 class HFParameter : public SwitchParameter
 {
 public:
-    HFParameter() : SwitchParameter("HF", false) {}
-
-    float getDefaultValue() const override;
-    juce::String getName(int maximumStringLength) const override;
-    juce::String getLabel() const override;
-    juce::String getText(float value, int maximumStringLength) const override;
-    float getValueForText(const juce::String& text) const override;
+    HFParameter() : SwitchParameter("HF", false, {"On", "Off", "On"}) {}
 };
 
-/** Parameter 4, "In": off bypasses the de-esser. */
+/** Parameter 4, "In": off bypasses the de-esser. Shows "In" or "Bypass". */
 class InParameter : public SwitchParameter
 {
 public:
-    InParameter() : SwitchParameter("In", true) {}
-
-    float getDefaultValue() const override;
-    juce::String getName(int maximumStringLength) const override;
-    juce::String getLabel() const override;
-    juce::String getText(float value, int maximumStringLength) const override;
-    float getValueForText(const juce::String& text) const override;
+    InParameter() : SwitchParameter("In", true, {"In", "Bypass", "I"}) {}
 };
