@@ -69,11 +69,12 @@ public:
         is reduced. Read at every sample. */
     std::atomic<double> rangeDb{7.0};
 
-    /** True: the reduction applies to the high band only and the low band is added back. */
+    /** True: the reduction applies to the high band only and the low band is added back.
+        Read once per block. */
     std::atomic<bool> hfOnly{false};
 
     /** A ListenMode; any other value gives the normal output without saturation and DC
-        blocking. */
+        blocking. Read once per block. */
     std::atomic<int> listenMode{static_cast<int>(listenOutput)};
 
 private:

@@ -138,6 +138,11 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
 
     const float inputGainAsFloat = static_cast<float>(inputGain);
 
+    // Another thread may change these at any time: each is read once, so that a whole block
+    // follows one setting and never takes its source from one and its output from another.
+    const bool highBandOnly = hfOnly.load(std::memory_order_relaxed);
+    const int mode = listenMode.load(std::memory_order_relaxed);
+
     PooledSignal in(pool);
     PooledSignal low(pool);
     PooledSignal high(pool);
@@ -151,19 +156,16 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
     ch->splitFilter.processSamples(low.data, numSamples);
     high = in - low;
 
-    const PooledSignal& source = hfOnly.load(std::memory_order_relaxed) ? high : in;
+    const PooledSignal& source = highBandOnly ? high : in;
     reduceGain(*ch, rangeDb, high.data, in.data, source.data, y.data, numSamples);
-
-    const int mode = listenMode.load(std::memory_order_relaxed);
 
     if (mode == listenOutput)
         saturate(*ch, y);
 
-    const PooledSignal out = hfOnly.load(std::memory_order_relaxed) ? low + y : y;
-    const int outputMode = listenMode.load(std::memory_order_relaxed);
-    const PooledSignal result = outputMode == listenDetector     ? high / inputGainAsFloat
-                                : outputMode == listenDifference ? (out - in) / inputGainAsFloat
-                                                                 : out / inputGainAsFloat;
+    const PooledSignal out = highBandOnly ? low + y : y;
+    const PooledSignal result = mode == listenDetector     ? high / inputGainAsFloat
+                                : mode == listenDifference ? (out - in) / inputGainAsFloat
+                                                           : out / inputGainAsFloat;
     vecCopy(result.data, samples, result.length);
 
     if (!ch->hasFiniteState())
