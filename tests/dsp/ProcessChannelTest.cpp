@@ -336,7 +336,7 @@ TEST(AllocationTest, NoAllocationAfterTheFirstBlock)
     auto x = sine(512, 6000.0, 0.5, rate);
     deEsser.processChannel(x.data(), 512, 0);
 
-    const auto before = allocationCount();
+    const ScopedAllocationCounter counter;
     for (int mode : {0, 1, 2, 3})
     {
         deEsser.listenMode = mode;
@@ -344,7 +344,7 @@ TEST(AllocationTest, NoAllocationAfterTheFirstBlock)
             for (int ch : {0, 1})
                 deEsser.processChannel(x.data(), length, ch);
     }
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(counter.getCount(), 0u);
 }
 
 TEST(AllocationTest, ReservedBlockLengthNeverAllocatesOnTheAudioThread)
@@ -353,16 +353,19 @@ TEST(AllocationTest, ReservedBlockLengthNeverAllocatesOnTheAudioThread)
     prepareSeeded(deEsser, rate, 1);
     deEsser.reserveBlockSize(1024);
     auto x = sine(2048, 6000.0, 0.5, rate);
+    const auto input = x;
 
-    auto before = allocationCount();
-    deEsser.processChannel(x.data(), 1024, 0);
-    deEsser.processChannel(x.data(), 300, 0);
-    EXPECT_EQ(allocationCount(), before);
+    {
+        const ScopedAllocationCounter counter;
+        deEsser.processChannel(x.data(), 1024, 0);
+        deEsser.processChannel(x.data(), 300, 0);
+        EXPECT_EQ(counter.getCount(), 0u);
+    }
 
     // A longer block still grows the scratch signals, and is processed in full.
-    const auto input = x;
+    const ScopedAllocationCounter counter;
     deEsser.processChannel(x.data(), 2048, 0);
-    EXPECT_GT(allocationCount(), before);
+    EXPECT_GT(counter.getCount(), 0u);
     EXPECT_NE(x[2047], input[2047]);
 }
 } // namespace

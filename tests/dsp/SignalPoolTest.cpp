@@ -28,15 +28,17 @@ TEST_F(SignalPoolTest, BuffersGrowOnlyForLongerBlocks)
     pool.prepare(0);
     EXPECT_EQ(pool.getCapacity(), 0);
 
-    auto before = allocationCount();
-    pool.prepare(512);
-    EXPECT_EQ(pool.getCapacity(), 512);
-    EXPECT_EQ(allocationCount() - before, SignalPool::numSlots);
+    {
+        const ScopedAllocationCounter counter;
+        pool.prepare(512);
+        EXPECT_EQ(pool.getCapacity(), 512);
+        EXPECT_EQ(counter.getCount(), std::size_t{SignalPool::numSlots});
+    }
 
-    before = allocationCount();
+    const ScopedAllocationCounter counter;
     pool.prepare(512);
     pool.prepare(100);
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(counter.getCount(), 0u);
     EXPECT_EQ(pool.getCapacity(), 512);
 }
 
