@@ -103,6 +103,17 @@ inline void streamStore16(Byte* d, __m128i v)
     _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
 }
 
+/** Brings d to its next 16-byte boundary: the first 16 bytes as one unaligned move, then both
+    pointers advance, and the count drops, by 16 - (d mod 16). d is not 16-byte aligned. */
+inline void alignDestination16(const Byte*& s, Byte*& d, int& count)
+{
+    storeUnaligned16(d, loadUnaligned16(s));
+    const int advance = 16 - static_cast<int>(addressOf(d) & 15);
+    s += advance;
+    d += advance;
+    count -= advance;
+}
+
 /** blocks 16-byte blocks from s to the 16-byte aligned d, every load before the first store. */
 template <int blocks, __m128i (*load)(const Byte*)> inline void moveBlocks16(const Byte* s, Byte* d)
 {

@@ -90,13 +90,9 @@ template <> void VecKernels<cpuLevelSse2>::copyBytes(const void* src, void* dst,
         smallCopy(s, d, count);
         return;
     }
-    if (const int misalignment = static_cast<int>(addressOf(d) & 15); misalignment != 0)
+    if ((addressOf(d) & 15) != 0)
     {
-        storeUnaligned16(d, loadUnaligned16(s));
-        const int advance = 16 - misalignment;
-        s += advance;
-        d += advance;
-        count -= advance;
+        alignDestination16(s, d, count);
         if (count < 64)
             smallCopy(s, d, count);
         else if (count > 0x20000)
