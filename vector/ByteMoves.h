@@ -2,9 +2,12 @@
 
 // Fixed-size byte moves and stores for the byte routines of levels 1 to 5, included after a
 // level has selected its instruction set. Internal linkage: each level compiles its own copy.
+// The step helpers are always inlined so that each routine keeps the branch layout and
+// unrolling it has when its steps are written out in place.
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <immintrin.h>
 
 namespace
@@ -30,7 +33,8 @@ template <int size> inline void storeZeroBytes(Byte* d)
 }
 
 /** size bytes when that bit of count is set; both pointers then advance past them. */
-template <int size> inline void moveBytesIfBit(const Byte*& s, Byte*& d, int count)
+template <int size>
+[[gnu::always_inline]] inline void moveBytesIfBit(const Byte*& s, Byte*& d, int count)
 {
     if (count & size)
     {
@@ -41,12 +45,13 @@ template <int size> inline void moveBytesIfBit(const Byte*& s, Byte*& d, int cou
 }
 
 /** moveBytesIfBit for each size in the order given, e.g. moveBytesByBits<8, 4, 2, 1>. */
-template <int... sizes> inline void moveBytesByBits(const Byte*& s, Byte*& d, int count)
+template <int... sizes>
+[[gnu::always_inline]] inline void moveBytesByBits(const Byte*& s, Byte*& d, int count)
 {
     (moveBytesIfBit<sizes>(s, d, count), ...);
 }
 
-template <int size> inline void storeZeroBytesIfBit(Byte*& d, int count)
+template <int size> [[gnu::always_inline]] inline void storeZeroBytesIfBit(Byte*& d, int count)
 {
     if (count & size)
     {
@@ -56,7 +61,7 @@ template <int size> inline void storeZeroBytesIfBit(Byte*& d, int count)
 }
 
 /** storeZeroBytesIfBit for each size in the order given. */
-template <int... sizes> inline void storeZeroBytesByBits(Byte*& d, int count)
+template <int... sizes> [[gnu::always_inline]] inline void storeZeroBytesByBits(Byte*& d, int count)
 {
     (storeZeroBytesIfBit<sizes>(d, count), ...);
 }
@@ -105,7 +110,7 @@ inline void streamStore16(Byte* d, __m128i v)
 
 /** Brings d to its next 16-byte boundary: the first 16 bytes as one unaligned move, then both
     pointers advance, and the count drops, by 16 - (d mod 16). d is not 16-byte aligned. */
-inline void alignDestination16(const Byte*& s, Byte*& d, int& count)
+[[gnu::always_inline]] inline void alignDestination16(const Byte*& s, Byte*& d, int& count)
 {
     storeUnaligned16(d, loadUnaligned16(s));
     const int advance = 16 - static_cast<int>(addressOf(d) & 15);
@@ -114,13 +119,19 @@ inline void alignDestination16(const Byte*& s, Byte*& d, int& count)
     count -= advance;
 }
 
-/** blocks 16-byte blocks from s to the 16-byte aligned d, every load before the first store. */
-template <int blocks, __m128i (*load)(const Byte*)> inline void moveBlocks16(const Byte* s, Byte* d)
+/** blocks 16-byte blocks from s to the 16-byte aligned d, every load before the first store.
+    The pack spells the blocks out, so each caller gets them unrolled as written. */
+template <__m128i (*load)(const Byte*), std::size_t... block>
+[[gnu::always_inline]] inline void moveBlocks16(const Byte* s, Byte* d,
+                                                std::index_sequence<block...>)
 {
-    __m128i v[blocks];
-    for (int i = 0; i < blocks; ++i)
-        v[i] = load(s + 16 * i);
-    for (int i = 0; i < blocks; ++i)
-        storeAligned16(d + 16 * i, v[i]);
+    const __m128i v[] = {load(s + 16 * block)...};
+    (storeAligned16(d + 16 * block, v[block]), ...);
+}
+
+template <int blocks, __m128i (*load)(const Byte*)>
+[[gnu::always_inline]] inline void moveBlocks16(const Byte* s, Byte* d)
+{
+    moveBlocks16<load>(s, d, std::make_index_sequence<blocks>());
 }
 } // namespace
