@@ -35,7 +35,17 @@ else
   SUDO=
 fi
 
-echo "Installing: ${missing[*]}"
+# apt and dpkg report every package they unpack and set up; that goes to a log, which is
+# shown only when the installation fails.
+log=$(mktemp -t zor551-install-deps.XXXXXX.log)
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if $SUDO apt-get update -qq > "$log" 2>&1 &&
+   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >> "$log" 2>&1; then
+  echo "Installed."
+  rm -f "$log"
+else
+  tail -n 40 "$log" >&2
+  echo "Installing the packages failed; the whole log is in $log" >&2
+  exit 1
+fi
