@@ -1,3 +1,4 @@
-# Warnings for the project's own code (JUCE's module sources are compiled without them).
+# Warnings for the project's own code, as errors (JUCE's module sources are compiled without them).
 add_library(zor551_warnings INTERFACE)
-target_compile_options(zor551_warnings INTERFACE -Wall -Wextra)
+target_compile_options(zor551_warnings INTERFACE -Wall -Wextra -Werror)
+
