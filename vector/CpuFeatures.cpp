@@ -106,6 +106,18 @@ const LevelRow& chooseRow(std::uint32_t request) noexcept
     return unsupportedRow;
 }
 
+// The row whose level the request can run: the first whose prerequisites the request holds in
+// full. Every row's prerequisites include its trigger bit, so this is the chosen row whenever
+// that row's prerequisites are all present, and a lower row otherwise. The last row, the
+// portable level, runs anywhere.
+const LevelRow& runnableRow(std::uint32_t request) noexcept
+{
+    for (const auto& row : levelTable)
+        if (allSet(request, row.prerequisites))
+            return row;
+    return unsupportedRow;
+}
+
 constexpr std::uint64_t unrecognisedBits = 0xffffffff7fe00000ull;
 constexpr std::uint64_t avxClassBits = 0x708100;
 } // namespace
@@ -171,13 +183,16 @@ int vecSelectCpuLevel(std::uint64_t request, int* level) noexcept
     }
 
     const auto lower = static_cast<std::uint32_t>(request);
-    const LevelRow& row = chooseRow(lower);
-    int levelStatus = &row == &unsupportedRow ? vecWarnCpuUnsupported : vecOk;
-    if (levelStatus == vecOk && !allSet(lower, row.prerequisites))
+    const LevelRow& chosen = chooseRow(lower);
+    int levelStatus = &chosen == &unsupportedRow ? vecWarnCpuUnsupported : vecOk;
+    if (levelStatus == vecOk && !allSet(lower, chosen.prerequisites))
         levelStatus = vecWarnLevelUnsupported;
 
-    vecSetCpuFeatureMask(request | row.prerequisites);
-    *level = row.level;
+    // A level whose instructions the request lacks would fault at the first vector call, so
+    // the selection settles on the best level the request can run; the warning stays.
+    const LevelRow& settled = runnableRow(lower);
+    vecSetCpuFeatureMask(request | settled.prerequisites);
+    *level = settled.level;
     return checkStatus != vecOk ? checkStatus : levelStatus;
 }
 

@@ -38,7 +38,10 @@ int vecDetectCpuFeatures(std::uint64_t* mask) noexcept;
     the leaf and sub-leaf in regs[0] and regs[2] when *mask held vecExtendedQueryWord. */
 int vecGetCpuFeatures(std::uint64_t* mask, std::uint32_t* regs) noexcept;
 
-/** Chooses the level for request, writes it through level and stores the settled mask. */
+/** Chooses the level for request, writes it through level and stores the settled mask. The
+    level is always one whose prerequisites the request holds in full: when the row that the
+    request triggers needs more, the best lower level is taken and vecWarnLevelUnsupported
+    returned. */
 int vecSelectCpuLevel(std::uint64_t request, int* level) noexcept;
 
 int vecSetCpuFeatureMask(std::uint64_t mask) noexcept;

@@ -169,10 +169,10 @@ TEST_F(CpuFeaturesTest, RequestsChooseTheirLevelAndSettleTheirMask)
         {"nothing", 0, cpuLevelPortable, 0x1, vecWarnCpuUnsupported},
         {"SSE alone", 0x2, cpuLevelPortable, 0x3, vecWarnLevelUnsupported},
         {"MMX and SSE", 0x3, cpuLevelPortable, 0x3, vecOk},
-        {"SSE2 without SSE", 0x5, cpuLevelSse2, 0x7, vecWarnLevelUnsupported},
+        {"SSE2 without SSE", 0x5, cpuLevelPortable, 0x5, vecWarnLevelUnsupported},
         {"MOVBE row", 0x3f, cpuLevelSsse3, 0x3f, vecOk},
         {"SSE4.1 row", 0x5f, cpuLevelSsse3, 0x5f, vecOk},
-        {"AVX2 group without AVX", 0x80df | bit(9), cpuLevelAvx2, 0x83df, vecWarnLevelUnsupported},
+        {"AVX2 group without AVX", 0x80df | bit(9), cpuLevelSse42, 0x82df, vecWarnLevelUnsupported},
         {"bit 40", 0x7 | bit(40), cpuLevelSse2, 0x7 | bit(40), vecWarnFeaturesMissing},
         {"ADX chooses no row", 0x7 | bit(16), cpuLevelSse2, 0x7 | bit(16), vecOk},
         {"AVX-512CD the processor lacks", 0x7 | bit(21), cpuLevelSse2, 0x7 | bit(21),
@@ -185,6 +185,49 @@ TEST_F(CpuFeaturesTest, RequestsChooseTheirLevelAndSettleTheirMask)
         EXPECT_EQ(vecSelectCpuLevel(c.request, &level), c.status) << c.description;
         EXPECT_EQ(level, c.level) << c.description;
         EXPECT_EQ(vecFeatureMask.load(), c.settled) << c.description;
+    }
+}
+
+// Processors with features masked out (as a hypervisor may present them) get the best level
+// whose instructions they all report, never the level of a row they only trigger; the settled
+// mask then claims nothing the processor lacks.
+TEST_F(CpuFeaturesTest, APrerequisiteMissingLowersTheLevelToOneThatRuns)
+{
+    struct Case
+    {
+        const char* description;
+        std::uint32_t edx;
+        std::uint32_t ecx;
+        std::uint32_t ebx;
+        int level;
+        int status;
+    };
+    const Case cases[] = {
+        {"AVX-512F without the AVX2 group", sseEdx, avx2Ecx, ebxAvx512f, cpuLevelAvx,
+         vecWarnLevelUnsupported},
+        {"AVX-512F and AVX2 without BMI2", sseEdx, avx2Ecx, ebxAvx512f | ebxAvx2 | ebxBmi1,
+         cpuLevelAvx, vecWarnLevelUnsupported},
+        {"AVX without SSE4.2", sseEdx, avxEcx & ~ecxSse42, 0, cpuLevelSsse3,
+         vecWarnLevelUnsupported},
+        {"SSE4.2 without SSE4.1", sseEdx, sse42Ecx & ~ecxSse41, 0, cpuLevelSsse3,
+         vecWarnLevelUnsupported},
+        {"SSSE3 without SSE3", sseEdx, ecxSsse3, 0, cpuLevelSse2, vecWarnLevelUnsupported},
+        {"SSE2 without SSE", edxMmx | edxSse2, 0, 0, cpuLevelPortable, vecWarnLevelUnsupported},
+        {"AVX2 group", sseEdx, avx2Ecx, avx2Ebx, cpuLevelAvx2, vecOk},
+        {"AVX-512F and the AVX2 group", sseEdx, avx2Ecx, avx2Ebx | ebxAvx512f, cpuLevelAvx2, vecOk},
+        {"SSE4.2", sseEdx, sse42Ecx, 0, cpuLevelSse42, vecOk},
+    };
+    for (const Case& c : cases)
+    {
+        vecResetForTesting();
+        ProcessorModel model;
+        model.leaf1Edx = c.edx;
+        model.leaf1Ecx = c.ecx;
+        model.leaf7Ebx = c.ebx;
+        use(model);
+        EXPECT_EQ(vecInit(), c.status) << c.description;
+        EXPECT_EQ(vecCpuLevel.load(), c.level) << c.description;
+        EXPECT_EQ(vecFeatureMask.load(), detect()) << c.description;
     }
 }
 
