@@ -1,6 +1,7 @@
 #include "dsp/KwelDeEsser.h"
 
 #include "dsp/LowPassDesign.h"
+#include "dsp/SallenKeyModel.h"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ void KwelDeEsser::setResistance(double ohms, bool force) noexcept
     if (!std::isfinite(ohms) || (ohms == getCurrentResistance() && !force))
         return;
 
-    const double r = ohms + seriesResistance;
+    const double r = SallenKeyModel::resistorFor(ohms);
     const auto coefficients = designSallenKeyLowPass(sampleRate, r, r);
 
     for (auto* channel : channels)

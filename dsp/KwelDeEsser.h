@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DeEsserChannel.h"
+#include "dsp/DeEsserDefaults.h"
 #include "dsp/KwelEffect.h"
 #include "dsp/SignalPool.h"
 
@@ -27,9 +28,6 @@ public:
         listenDetector = 1,
         listenDifference = 2
     };
-
-    static constexpr double defaultResistance = 1680.0;
-    static constexpr double seriesResistance = 1540.0;
 
     KwelDeEsser();
     ~KwelDeEsser() override;
@@ -67,7 +65,7 @@ public:
 
     /** The range in dB: the high band may exceed the input level minus this much before it
         is reduced. Read at every sample. */
-    std::atomic<double> rangeDb{7.0};
+    std::atomic<double> rangeDb{DeEsserDefaults::rangeDb};
 
     /** True: the reduction applies to the high band only and the low band is added back.
         Read once per block. */
@@ -79,7 +77,7 @@ public:
 
 private:
     SignalPool pool; // destroyed before the channel states
-    std::atomic<double> currentResistance{defaultResistance};
+    std::atomic<double> currentResistance{DeEsserDefaults::resistance};
 
     JUCE_DECLARE_NON_COPYABLE(KwelDeEsser)
 };

@@ -1,5 +1,7 @@
 #include "dsp/LowPassDesign.h"
 
+#include "dsp/SallenKeyModel.h"
+
 #include <cmath>
 
 juce::IIRCoefficients roundedCoefficients(double b0, double b1, double b2, double a1,
@@ -27,10 +29,6 @@ juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequenc
 
 juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept
 {
-    const double c1 = 1.2e-8;
-    const double c2 = 6.8e-9;
-    const double x = std::sqrt(((r1 * r2) * c1) * c2);
-    const double Q = x / ((r1 + r2) * c2);
-    const double f0 = (1.0 / x) * 0.15915494309189535;
-    return designLowPass(sampleRate, Q, f0);
+    return designLowPass(sampleRate, SallenKeyModel::qualityFactor(r1, r2),
+                         SallenKeyModel::cutoffHz(r1, r2));
 }

@@ -15,7 +15,7 @@ juce::IIRCoefficients roundedCoefficients(double b0, double b1, double b2, doubl
 juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequency) noexcept;
 
 /**
-    The unity-gain Sallen-Key low-pass with C1 = 12 nF and C2 = 6.8 nF and the resistors r1
-    and r2 (ohms), as a second-order digital low-pass.
+    The modelled Sallen-Key low-pass (see SallenKeyModel) with the resistors r1 and r2 (ohms),
+    as a second-order digital low-pass.
 */
 juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept;

@@ -1,14 +1,11 @@
 #include "processor/FrequencyParameter.h"
 
+#include "dsp/SallenKeyModel.h"
 #include "processor/FrequencyTaper.h"
 #include "processor/ParameterText.h"
 
-#include <cmath>
-
 namespace
 {
-constexpr double seriesResistance = 1540.0;
-constexpr double oneOverTwoPi = 0.15915494309189535;
 constexpr double defaultPosition = 0.5;
 } // namespace
 
@@ -25,8 +22,7 @@ double FrequencyParameter::resistanceAt(double position) noexcept
 
 double FrequencyParameter::cutoffHzFor(double ohms) noexcept
 {
-    const auto r = ohms + seriesResistance;
-    return (1.0 / std::sqrt(((r * r) * 1.2e-8) * 6.8e-9)) * oneOverTwoPi;
+    return SallenKeyModel::cutoffHzForPot(ohms);
 }
 
 float FrequencyParameter::getValue() const
@@ -68,7 +64,6 @@ float FrequencyParameter::getValueForText(const juce::String& text) const
     // The inverse of getText: the shown kHz number back to a cut-off, a resistance and a position.
     const auto kHz = text.getFloatValue();
     const auto hz = (kHz * 1000.0f) * 2.0f;
-    const auto d = 1.0 / (hz * 6.283185307179586);
-    const auto ohms = std::sqrt((d * d) * 1.2254901960784314e16) - seriesResistance;
-    return static_cast<float>(frequencyTaper.positionOf(ohms));
+    return static_cast<float>(
+        frequencyTaper.positionOf(SallenKeyModel::potResistanceForCutoff(hz)));
 }

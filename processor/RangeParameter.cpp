@@ -16,7 +16,7 @@ void RangeParameter::setValue(float newValue)
 
 float RangeParameter::getDefaultValue() const
 {
-    return 0.35f;
+    return static_cast<float>(DeEsserDefaults::rangeDb * 0.05);
 }
 
 juce::String RangeParameter::getName(int) const

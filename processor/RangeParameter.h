@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/DeEsserDefaults.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -19,5 +21,5 @@ public:
     float getValueForText(const juce::String& text) const override;
 
     /** The range in dB. */
-    std::atomic<double> rangeDb{7.0};
+    std::atomic<double> rangeDb{DeEsserDefaults::rangeDb};
 };

@@ -221,6 +221,17 @@ TEST_F(ProcessorTest, PrepareHandsTheCurrentValuesToTheDeEsser)
     expectDeEsserHolds(8060.0, 7.0, false, 1);
 }
 
+TEST_F(ProcessorTest, ParametersStartFromTheDeEssersOwnSettings)
+{
+    // Before the first push the de-esser already holds what the parameters' defaults say.
+    const auto& set = processor.getParameterSet();
+    const auto defaultOhms =
+        FrequencyParameter::resistanceAt(set.frequencyParameter->getDefaultValue());
+    EXPECT_EQ(set.frequencyParameter->resistance.load(), defaultOhms);
+    expectDeEsserHolds(defaultOhms, set.rangeParameter->rangeDb.load(), set.hfParameter->on.load(),
+                       set.listenModeParameter->mode.load());
+}
+
 TEST_F(ProcessorTest, EveryRateAndBlockSizeGivesFiniteNormalOutput)
 {
     const double rates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0};
