@@ -1,5 +1,6 @@
 #include "dsp/KwelFilterDesigns.h"
 #include "dsp/LowPassDesign.h"
+#include "dsp/SallenKeyModel.h"
 
 #include "FilterResponse.h"
 
@@ -43,6 +44,36 @@ TEST(LowPassDesignTest, SallenKeyIsTheLowPassAtItsModelledQAndCorner)
     EXPECT_NEAR(q, std::sqrt(12.0 / 6.8) / 2.0, 1e-12);
     EXPECT_NEAR(f0, 1.0 / (2.0 * M_PI * r * std::sqrt(1.2e-8 * 6.8e-9)), 1e-6);
     expectSameCoefficients(designSallenKeyLowPass(44100.0, r, r), designLowPass(44100.0, q, f0));
+}
+
+TEST(SallenKeyModelTest, CutOffAndQMatchTheCircuitAtKnownValues)
+{
+    // Worked out by hand from f = 1 / (2 pi sqrt(R1 R2 C1 C2)) and
+    // Q = sqrt(R1 R2 C1 C2) / ((R1 + R2) C2), with C1 = 12 nF and C2 = 6.8 nF.
+    const struct
+    {
+        double r1, r2, hz, q;
+    } table[] = {{3220.0, 3220.0, 5471.661, 0.66421},
+                 {1000.0, 4000.0, 8809.374, 0.53137},
+                 {20840.0, 1550.0, 3099.990, 0.33721}};
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.r1);
+        EXPECT_NEAR(SallenKeyModel::cutoffHz(row.r1, row.r2), row.hz, 0.01);
+        EXPECT_NEAR(SallenKeyModel::cutoffHz(row.r2, row.r1), row.hz, 0.01);
+        EXPECT_NEAR(SallenKeyModel::qualityFactor(row.r1, row.r2), row.q, 1e-5);
+    }
+}
+
+TEST(SallenKeyModelTest, PotentiometerSitsInSeriesWith1540OhmsAndTheInverseFindsIt)
+{
+    EXPECT_NEAR(SallenKeyModel::cutoffHzForPot(1680.0), 5471.661, 0.01);
+    EXPECT_NEAR(SallenKeyModel::cutoffHzForPot(0.0), 11440.746, 0.01);
+
+    for (const double ohms : {0.0, 10.0, 1680.0, 19300.0})
+        EXPECT_NEAR(SallenKeyModel::potResistanceForCutoff(SallenKeyModel::cutoffHzForPot(ohms)),
+                    ohms, 1e-6);
 }
 
 struct SallenKeyCase

@@ -70,23 +70,25 @@ TEST_F(ParameterTest, ParameterSetPointsAtTheParameterObjects)
 
 TEST_F(ParameterTest, FrequencyTextShowsHalfTheModelledCutOffAtEveryTablePoint)
 {
+    // cutoffHz: 1 / (2 pi (R + 1540 ohms) sqrt(12 nF x 6.8 nF)), worked out by hand.
     const struct
     {
         float position;
         double ohms;
+        double cutoffHz;
         const char* text;
-    } table[] = {{0.0f, 19300, "0.42"},  {0.125f, 15400, "0.52"}, {0.25f, 8060, "0.92"},
-                 {0.375f, 3070, "1.91"}, {0.5f, 1680, "2.74"},    {0.625f, 1100, "3.34"},
-                 {0.75f, 630, "4.06"},   {0.875f, 130, "5.28"},   {1.0f, 10, "5.68"}};
+    } table[] = {{0.0f, 19300, 845.429, "0.42"},  {0.125f, 15400, 1040.068, "0.52"},
+                 {0.25f, 8060, 1835.286, "0.92"}, {0.375f, 3070, 3821.854, "1.91"},
+                 {0.5f, 1680, 5471.661, "2.74"},  {0.625f, 1100, 6673.768, "3.34"},
+                 {0.75f, 630, 8119.239, "4.06"},  {0.875f, 130, 10550.149, "5.28"},
+                 {1.0f, 10, 11366.934, "5.68"}};
 
     for (const auto& row : table)
     {
         SCOPED_TRACE(row.position);
         set.frequencyParameter->setValue(row.position);
         EXPECT_EQ(set.frequencyParameter->resistance.load(), row.ohms);
-        const auto r = row.ohms + 1540.0;
-        EXPECT_EQ(set.frequencyParameter->cutoffHz.load(),
-                  (1.0 / std::sqrt(((r * r) * 1.2e-8) * 6.8e-9)) * 0.15915494309189535);
+        EXPECT_NEAR(set.frequencyParameter->cutoffHz.load(), row.cutoffHz, 0.01);
         EXPECT_EQ(set.frequencyParameter->getText(row.position, 4), row.text);
         EXPECT_FLOAT_EQ(set.frequencyParameter->getValue(), row.position);
     }
