@@ -21,7 +21,7 @@ juce::String attributeName(int index);
 juce::String write(const std::array<float, numParameters>& values);
 
 /** The values read back by attribute name, in parameter-index order; an attribute that is
-    missing or not a finite number within the float range gives no value. No result when
-    the text is not a settings element. */
+    missing or not a number within 0...1 gives no value. No result when the text is not
+    exactly one settings element (see write()) with nothing but white space around it. */
 std::optional<std::array<std::optional<float>, numParameters>> read(const juce::String& text);
 } // namespace SettingsXml

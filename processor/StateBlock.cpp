@@ -1,5 +1,7 @@
 #include "processor/StateBlock.h"
 
+#include "processor/StrictUtf8.h"
+
 #include <cstring>
 
 namespace StateBlock
@@ -36,9 +38,15 @@ juce::String read(const void* data, int sizeInBytes)
     if (juce::ByteOrder::littleEndianInt(bytes) != magic)
         return {};
 
-    const auto length = static_cast<size_t>(juce::ByteOrder::littleEndianInt(bytes + 4));
-    if (length == 0 || length > available || std::memchr(text, 0, length) != nullptr ||
-        !juce::CharPointer_UTF8::isValidString(text, static_cast<int>(length)))
+    auto length = static_cast<size_t>(juce::ByteOrder::littleEndianInt(bytes + 4));
+    if (length > available || length > maxTextLength)
+        return {};
+
+    while (length > 0 && text[length - 1] == 0)
+        --length;
+
+    if (length == 0 || std::memchr(text, 0, length) != nullptr ||
+        !StrictUtf8::isValid(text, length))
         return {};
 
     return juce::String::fromUTF8(text, static_cast<int>(length));

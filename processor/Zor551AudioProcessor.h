@@ -61,8 +61,10 @@ public:
 
     void getStateInformation(juce::MemoryBlock& destData) override;
     /** Restores the values of a block written by getStateInformation, by attribute name; a
-        missing or non-numeric attribute keeps its current value. Any other block changes
-        nothing. The host and the editor are told of every restored value. */
+        parameter whose attribute is missing, not a number or outside 0...1 keeps its current
+        value. Any other block changes nothing, and is refused before any XML parsing when it
+        is too long or not a single flat settings element. The host and the editor are told
+        of every restored value. */
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     /** The name of parameter index's attribute in the state block; empty for other indexes. */
