@@ -100,9 +100,9 @@ int vecInit() noexcept
     {
         // No CPUID: the portable level on the SSE baseline. The vendor cannot be asked.
         vecCpuLevel.store(cpuLevelPortable, std::memory_order_relaxed);
-        vecSetCpuFeatureMask(3);
+        vecSetCpuFeatureMask(cpuBaselineFeatures);
         int level = cpuLevelPortable;
-        vecSelectCpuLevel(3, &level);
+        vecSelectCpuLevel(cpuBaselineFeatures, &level);
         vecCpuLevel.store(level, std::memory_order_relaxed);
         return vecWarnCpuUnsupported;
     }
