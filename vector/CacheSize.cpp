@@ -27,16 +27,6 @@ const CacheDescriptor cacheDescriptorTable[56] = {
     {0x3F, 256 * KiB}, {0x42, 256 * KiB}, {0x3A, 192 * KiB}, {0x79, 128 * KiB},
     {0x39, 128 * KiB}, {0x3B, 128 * KiB}, {0x41, 128 * KiB}, {0, 0}};
 
-const std::uint8_t descriptorSizeTable[44][2] = {
-    {0xEC, 0xC3}, {0xEB, 0x93}, {0x4D, 0x16}, {0xEA, 0x34}, {0x4C, 0x34}, {0xE4, 0x15},
-    {0xDE, 0x15}, {0x4B, 0x15}, {0x47, 0x15}, {0x4E, 0x33}, {0x4A, 0x33}, {0xE3, 0x14},
-    {0xDD, 0x14}, {0xD8, 0x14}, {0x49, 0x14}, {0x29, 0x14}, {0x46, 0x14}, {0x48, 0x32},
-    {0xE2, 0x13}, {0xDC, 0x13}, {0xD7, 0x13}, {0xD2, 0x13}, {0x25, 0x13}, {0x7D, 0x13},
-    {0x85, 0x13}, {0x45, 0x13}, {0xD6, 0x12}, {0xD1, 0x12}, {0x23, 0x12}, {0x87, 0x12},
-    {0x7C, 0x12}, {0x78, 0x12}, {0x84, 0x12}, {0x44, 0x12}, {0xD0, 0x11}, {0x22, 0x11},
-    {0x7B, 0x11}, {0x80, 0x11}, {0x86, 0x11}, {0x3E, 0x11}, {0x7F, 0x11}, {0x83, 0x11},
-    {0x43, 0x11}, {0, 0}};
-
 namespace
 {
 // The descriptor bytes that one leaf-2 query reports.
@@ -69,6 +59,20 @@ bool readLeaf2(Leaf2Descriptors& out) noexcept
             out.bytes[out.count++] = static_cast<std::uint8_t>(regs[r] >> (8 * b));
     }
     return out.count > 0;
+}
+
+// Size of the first table entry whose descriptor leaf 2 reports, walking no further than the
+// entries of at least `smallest` bytes (the table is sorted by descending size); -1 for none.
+int firstReportedCache(const CacheDescriptor* table, std::uint32_t smallest) noexcept
+{
+    Leaf2Descriptors reported;
+    if (!readLeaf2(reported))
+        return -1;
+    for (const CacheDescriptor* entry = table; entry->descriptor != 0 && entry->bytes >= smallest;
+         ++entry)
+        if (reported.reports(entry->descriptor))
+            return static_cast<int>(entry->bytes);
+    return -1;
 }
 
 // Largest data or unified cache that leaf 4 lists, or 0.
@@ -153,26 +157,14 @@ int largestCacheSize(int* bytes) noexcept
 
 int cacheSizeFromDescriptors(const CacheDescriptor* table) noexcept
 {
-    Leaf2Descriptors reported;
-    if (!readLeaf2(reported))
-        return -1;
-    for (const CacheDescriptor* entry = table; entry->descriptor != 0; ++entry)
-        if (reported.reports(entry->descriptor))
-            return static_cast<int>(entry->bytes);
-    return -1;
+    return firstReportedCache(table, 0);
 }
 
 int descriptorCacheSize() noexcept
 {
     if (cpuIsGenuineIntel() == 0)
         return -1;
-    Leaf2Descriptors reported;
-    if (!readLeaf2(reported))
-        return -1;
-    for (const auto* row = descriptorSizeTable; row[0][0] != 0; ++row)
-        if (reported.reports(row[0][0]))
-            return (row[0][1] >> 4) << ((row[0][1] & 15) + 18);
-    return -1;
+    return firstReportedCache(cacheDescriptorTable, 512 * KiB);
 }
 
 void largestCacheReset() noexcept

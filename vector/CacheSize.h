@@ -14,10 +14,6 @@ struct CacheDescriptor
     descriptor. */
 extern const CacheDescriptor cacheDescriptorTable[56];
 
-/** The same descriptors down to 512 KiB as (descriptor, size code) rows, ended by a zero
-    descriptor; a row's size is (code >> 4) << ((code & 15) + 18) bytes. */
-extern const std::uint8_t descriptorSizeTable[44][2];
-
 /** Size of the largest cache, found once per process (failures included): vecOk with the size,
     vecWarnCpuUnsupported with -1, vecWarnNoCacheInfo with 0, vecErrNullPointer for null. */
 int largestCacheSize(int* bytes) noexcept;
@@ -25,8 +21,8 @@ int largestCacheSize(int* bytes) noexcept;
 /** Size of the first table entry whose descriptor leaf 2 reports, or -1. */
 int cacheSizeFromDescriptors(const CacheDescriptor* table) noexcept;
 
-/** descriptorSizeTable's size of the largest cache that leaf 2 reports on a "GenuineIntel"
-    processor, or -1. Asks the processor at every call. */
+/** Size of the largest cache of at least 512 KiB in cacheDescriptorTable that leaf 2 reports on
+    a "GenuineIntel" processor, or -1. Asks the processor at every call. */
 int descriptorCacheSize() noexcept;
 
 /** Forgets the largest cache size found (tests only). */

@@ -161,27 +161,26 @@ TEST_F(CacheSizeTest, DescriptorLookupAsksAtEveryCallAndOnlyIntel)
     EXPECT_EQ(fake.timesAsked(2), 0);
 }
 
-TEST(CacheTables, TheCopyTableIsTheCacheTableDownTo512KiB)
+// The SSE kernels' lookup knows exactly the caches of 512 KiB and more that the leaf-2 table
+// lists; every descriptor is tried alone.
+TEST_F(CacheSizeTest, DescriptorLookupStopsBelow512KiB)
 {
-    int rows = 0;
-    for (; descriptorSizeTable[rows][0] != 0; ++rows)
-    {
-        const int code = descriptorSizeTable[rows][1];
-        EXPECT_EQ(descriptorSizeTable[rows][0], cacheDescriptorTable[rows].descriptor) << rows;
-        EXPECT_EQ(std::uint32_t((code >> 4) << ((code & 15) + 18)),
-                  cacheDescriptorTable[rows].bytes)
-            << rows;
-    }
-    EXPECT_EQ(rows, 43);
-    EXPECT_LT(cacheDescriptorTable[rows].bytes, 524288u);
+    use(0xd);
     int entries = 0;
-    for (; cacheDescriptorTable[entries].descriptor != 0; ++entries)
+    for (const CacheDescriptor* entry = cacheDescriptorTable; entry->descriptor != 0; ++entry)
     {
-        if (entries > 0)
-        {
-            EXPECT_LE(cacheDescriptorTable[entries].bytes, cacheDescriptorTable[entries - 1].bytes);
-        }
+        ++entries;
+        fake.setLeaf(2, 0, {0x01 | (entry->descriptor << 8), 0, 0, 0});
+        const auto bytes = static_cast<int>(entry->bytes);
+        EXPECT_EQ(cacheSizeFromDescriptors(cacheDescriptorTable), bytes) << entry->descriptor;
+        EXPECT_EQ(descriptorCacheSize(), bytes >= 524288 ? bytes : -1) << entry->descriptor;
     }
     EXPECT_EQ(entries, 55);
+}
+
+TEST(CacheTables, DescriptorsRunFromTheLargestCacheDown)
+{
+    for (const CacheDescriptor* entry = cacheDescriptorTable + 1; entry->descriptor != 0; ++entry)
+        EXPECT_LE(entry->bytes, entry[-1].bytes) << entry->descriptor;
 }
 } // namespace
