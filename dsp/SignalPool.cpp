@@ -7,7 +7,16 @@
 namespace
 {
 constexpr std::align_val_t bufferAlignment{16};
+
+/** A vector operation on pooled signals fails only where there is nothing to compute (a length
+    below 1) or when a signal has no buffer, which only an exhausted pool hands out and which
+    has already failed its own check. */
+void expectDone(int status, int length) noexcept
+{
+    jassert(status == vecOk || length < 1);
+    juce::ignoreUnused(status, length);
 }
+} // namespace
 
 void SignalPool::AlignedDelete::operator()(float* p) const noexcept
 {
@@ -26,15 +35,17 @@ SignalPool::~SignalPool() = default;
 
 void SignalPool::prepare(int newBlockSize)
 {
+    const bool firstCall = bufferCount < numSlots;
     allocateBuffers(newBlockSize);
 
-    for (int i = 0; i < numSlots; ++i)
+    if (firstCall)
     {
-        freeSlots[static_cast<std::size_t>(i)] = i;
-        useCounts[static_cast<std::size_t>(i)] = 0;
+        for (int i = 0; i < numSlots; ++i)
+            freeSlots[static_cast<std::size_t>(i)] = i;
+
+        top = numSlots - 1;
     }
 
-    top = numSlots - 1;
     blockSize = newBlockSize;
 }
 
@@ -63,85 +74,51 @@ void SignalPool::allocateBuffers(int newBlockSize)
     }
 }
 
-int SignalPool::acquire() noexcept
-{
-    const int slot = freeSlots[static_cast<std::size_t>(top)];
-    --top;
-    ++useCounts[static_cast<std::size_t>(slot)];
-    return slot;
-}
-
-void SignalPool::release(int slot) noexcept
-{
-    if (--useCounts[static_cast<std::size_t>(slot)] <= 0)
-    {
-        ++top;
-        freeSlots[static_cast<std::size_t>(top)] = slot;
-    }
-}
-
-PooledSignal::PooledSignal(SignalPool& sourcePool) noexcept
-    : pool(&sourcePool), slot(sourcePool.acquire()), data(sourcePool.getBuffer(slot)),
-      length(sourcePool.getBlockSize())
-{
-}
-
 PooledSignal::PooledSignal(SignalPool& sourcePool, int resultLength) noexcept
     : PooledSignal(sourcePool)
 {
+    jassert(resultLength <= sourcePool.getCapacity()); // longer than the buffers
     length = resultLength;
-}
-
-PooledSignal::PooledSignal(const PooledSignal& other) noexcept
-    : pool(other.pool), slot(other.slot), data(other.data), length(other.length)
-{
-    if (slot >= 0)
-        pool->addUse(slot);
 }
 
 PooledSignal& PooledSignal::operator=(const PooledSignal& other) noexcept
 {
-    vecCopy(other.data, data, length);
+    jassert(length <= pool->getCapacity());
+    expectDone(vecCopy(other.data, data, length), length);
     return *this;
-}
-
-PooledSignal::~PooledSignal()
-{
-    if (slot >= 0)
-        pool->release(slot);
 }
 
 PooledSignal PooledSignal::operator+(const PooledSignal& right) const noexcept
 {
     PooledSignal result(*pool, length);
-    vecAdd(right.data, data, result.data, length);
+    expectDone(vecAdd(right.data, data, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator-(const PooledSignal& right) const noexcept
 {
     PooledSignal result(*pool, length);
-    vecSub(right.data, data, result.data, length);
+    expectDone(vecSub(right.data, data, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator*(const PooledSignal& right) const noexcept
 {
     PooledSignal result(*pool, length);
-    vecMul(right.data, data, result.data, length);
+    expectDone(vecMul(right.data, data, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator*(float k) const noexcept
 {
     PooledSignal result(*pool, length);
-    vecMulConst(data, k, result.data, length);
+    expectDone(vecMulConst(data, k, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator/(float k) const noexcept
 {
     PooledSignal result(*pool, length);
-    vecDivConst(data, k, result.data, length);
+    expectDone(vecDivConst(data, k, result.data, length), length);
     return result;
 }

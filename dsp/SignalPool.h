@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -9,8 +11,13 @@
     of float buffers, each 16-byte aligned, handed out as reference-counted slots from a stack
     of free slot indexes.
 
-    prepare() is called at the start of every block with that block's length. Every signal
-    taken must be released before the next prepare().
+    prepare() is called at the start of every block with that block's length. The first call
+    fills the free stack; later calls leave it as it stands, so a signal held across a
+    prepare() is still released into its own place.
+
+    More than numSlots signals at once, or a signal longer than the buffers, is a fault of the
+    caller: it fails a jassert in debug builds. An exhausted pool hands out signals without a
+    slot and without data, on which every operation does nothing.
 */
 class SignalPool
 {
@@ -20,22 +27,42 @@ public:
     SignalPool() noexcept;
     ~SignalPool();
 
-    /** Makes the buffers hold at least blockSize floats and refills the free stack. Grows
-        (allocating) only when blockSize exceeds every earlier length. */
+    /** Makes the buffers hold at least blockSize floats and sets the length of the signals
+        taken next. Grows (allocating) only when blockSize exceeds every earlier length. The
+        first call fills the free stack with every slot. */
     void prepare(int blockSize);
 
-    /** Takes a free slot and counts one use of it. */
-    int acquire() noexcept;
+    /** Takes a free slot and counts one use of it; -1 when every slot is taken. */
+    int acquire() noexcept
+    {
+        jassert(top >= 0); // more signals at once than the pool has slots
+
+        if (top < 0)
+            return -1;
+
+        const int slot = freeSlots[static_cast<std::size_t>(top)];
+        --top;
+        ++useCounts[static_cast<std::size_t>(slot)];
+        return slot;
+    }
 
     /** Counts one more use of a slot that is already taken. */
     void addUse(int slot) noexcept { ++useCounts[static_cast<std::size_t>(slot)]; }
 
     /** Gives one use of a slot back; the slot is free again when its last user releases it. */
-    void release(int slot) noexcept;
+    void release(int slot) noexcept
+    {
+        if (--useCounts[static_cast<std::size_t>(slot)] <= 0)
+        {
+            ++top;
+            freeSlots[static_cast<std::size_t>(top)] = slot;
+        }
+    }
 
+    /** The slot's buffer; null for no slot (a negative index). */
     float* getBuffer(int slot) const noexcept
     {
-        return buffers[static_cast<std::size_t>(slot)].get();
+        return slot >= 0 ? buffers[static_cast<std::size_t>(slot)].get() : nullptr;
     }
     int getBlockSize() const noexcept { return blockSize; }
     int getCapacity() const noexcept { return capacity; }
@@ -71,15 +98,28 @@ class PooledSignal
 {
 public:
     /** Takes a new slot from the pool. */
-    explicit PooledSignal(SignalPool& sourcePool) noexcept;
+    explicit PooledSignal(SignalPool& sourcePool) noexcept
+        : pool(&sourcePool), slot(sourcePool.acquire()), data(sourcePool.getBuffer(slot)),
+          length(sourcePool.getBlockSize())
+    {
+    }
 
     /** Shares the other signal's slot. */
-    PooledSignal(const PooledSignal& other) noexcept;
+    PooledSignal(const PooledSignal& other) noexcept
+        : pool(other.pool), slot(other.slot), data(other.data), length(other.length)
+    {
+        if (slot >= 0)
+            pool->addUse(slot);
+    }
 
     /** Copies `length` samples of the other signal into this signal's own buffer. */
     PooledSignal& operator=(const PooledSignal& other) noexcept;
 
-    ~PooledSignal();
+    ~PooledSignal()
+    {
+        if (slot >= 0)
+            pool->release(slot);
+    }
 
     PooledSignal operator+(const PooledSignal& right) const noexcept;
     PooledSignal operator-(const PooledSignal& right) const noexcept;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -72,6 +73,48 @@ TEST_F(SignalPoolTest, SlotsComeFromTheTopOfTheFreeStack)
     }
     EXPECT_EQ(pool.getNumFreeSlots(), 26);
     EXPECT_EQ(PooledSignal(pool).slot, 25);
+}
+
+TEST_F(SignalPoolTest, SignalHeldAcrossPrepareKeepsItsSlotToItself)
+{
+    pool.prepare(4);
+    auto held = std::make_unique<PooledSignal>(pool);
+    pool.prepare(8);
+
+    {
+        const PooledSignal taken(pool);
+        EXPECT_NE(taken.slot, held->slot);
+        EXPECT_EQ(pool.getNumFreeSlots(), SignalPool::numSlots - 2);
+    }
+
+    const int heldSlot = held->slot;
+    held.reset();
+    EXPECT_EQ(pool.getNumFreeSlots(), SignalPool::numSlots);
+    EXPECT_EQ(PooledSignal(pool).slot, heldSlot);
+}
+
+TEST_F(SignalPoolTest, ExhaustedPoolHandsOutSignalsWithoutDataAndRecovers)
+{
+    pool.prepare(4);
+    std::vector<std::unique_ptr<PooledSignal>> all;
+    for (int i = 0; i < SignalPool::numSlots; ++i)
+        all.push_back(std::make_unique<PooledSignal>(pool));
+    EXPECT_EQ(pool.getNumFreeSlots(), 0);
+
+    {
+        const PooledSignal extra(pool);
+        EXPECT_EQ(extra.slot, -1);
+        EXPECT_EQ(extra.data, nullptr);
+        const auto product = *all[0] * 2.0f;
+        EXPECT_EQ(product.data, nullptr);
+    }
+
+    for (int slot = 0; slot < SignalPool::numSlots; ++slot)
+        EXPECT_EQ(pool.getUseCount(slot), 1) << slot;
+
+    all.clear();
+    EXPECT_EQ(pool.getNumFreeSlots(), SignalPool::numSlots);
+    EXPECT_EQ(PooledSignal(pool).slot, 0);
 }
 
 TEST_F(SignalPoolTest, CopySharesTheSlotUntilBothAreReleased)
