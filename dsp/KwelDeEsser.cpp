@@ -47,10 +47,7 @@ double KwelDeEsser::getCurrentResistance() const noexcept
 
 void KwelDeEsser::clearChannels()
 {
-    while (!channels.isEmpty())
-        channels.removeLast();
-
-    channels.clear();
+    channels.clear(); // deletes the last channel first, then releases the storage
 }
 
 void KwelDeEsser::reserveBlockSize(int expectedBlockSize)
