@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -206,6 +208,19 @@ struct GoldenCase
     double sampleRate;
 };
 
+/** Names a case by its settings, e.g. mode0_hfOn_range7dB_1680ohm_48000Hz. */
+std::string caseName(const GoldenCase& c)
+{
+    return "mode" + std::to_string(c.mode) + (c.hfOnly ? "_hfOn" : "_hfOff") + "_range" +
+           std::to_string(int(c.rangeDb)) + "dB_" + std::to_string(int(c.potOhms)) + "ohm_" +
+           std::to_string(int(c.sampleRate)) + "Hz";
+}
+
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << caseName(c);
+}
+
 class GoldenModelTest : public ::testing::TestWithParam<GoldenCase>
 {
 };
@@ -260,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(ListenModes, GoldenModelTest,
                                            GoldenCase{5, true, 7.0, 1680.0, 48000.0},
                                            GoldenCase{0, false, 9.0, 630.0, 44100.0},
                                            GoldenCase{0, true, 15.0, 19300.0, 96000.0},
-                                           GoldenCase{0, false, 130.0, 10.0, 48000.0}));
+                                           GoldenCase{0, false, 130.0, 10.0, 48000.0}),
+                         [](const auto& info) { return caseName(info.param); });
 TEST(GoldenModelSwitchTest, SwitchingListenModesResumesTheSaturationAndDcBlocker)
 {
     // The saturation filters and the DC blocker advance only in the normal mode; the model

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -55,6 +57,22 @@ struct GateCase
     bool expectedOpen;
 };
 
+/** Names a case by its two levels, e.g. from_minus60dBu_to_minus35p5dBu. */
+std::string caseName(const GateCase& c)
+{
+    auto level = [](double dbu)
+    {
+        auto text = juce::String(dbu, 1).replace("-", "minus").replace(".0", "").replace(".", "p");
+        return text.toStdString() + "dBu";
+    };
+    return "from_" + level(c.startDbu) + "_to_" + level(c.levelDbu);
+}
+
+void PrintTo(const GateCase& c, std::ostream* os)
+{
+    *os << caseName(c) << (c.expectedOpen ? " (open)" : " (closed)");
+}
+
 class GateTest : public ProcessChannelTest, public ::testing::WithParamInterface<GateCase>
 {
 };
@@ -86,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     Hysteresis, GateTest,
     ::testing::Values(GateCase{-60.0, -35.5, true}, GateCase{-60.0, -36.5, false},
                       GateCase{-30.0, -39.0, true}, GateCase{-30.0, -40.0, false},
-                      GateCase{-30.0, -37.0, true}, GateCase{-40.0, -37.0, false}));
+                      GateCase{-30.0, -37.0, true}, GateCase{-40.0, -37.0, false}),
+    [](const auto& info) { return caseName(info.param); });
 
 /** Runs a steady hiss-like tone without reduction and returns the settled Lh - Lin in dB. */
 double settledBandDifference(KwelDeEsser& deEsser, const std::vector<float>& tone)
