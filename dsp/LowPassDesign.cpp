@@ -29,6 +29,14 @@ juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequenc
 
 juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept
 {
+    // The circuit's cut-off reaches 11.4 kHz. At low rates that lies near or above half the
+    // rate, where the prewarping tan() passes pi/2 and the biquad turns unstable, so there the
+    // cut-off is held at a fraction of the rate: the low band then passes everything well
+    // below it at unity, and the high band keeps only the top of the spectrum. Below that
+    // limit the design is the circuit's own. The Q never exceeds sqrt(C1 / C2) / 2, about 0.66, so
+    // the held design has no resonant peak either.
+    const double limit = sampleRate * maximumSplitCutoffRatio;
+    const double cutoff = SallenKeyModel::cutoffHz(r1, r2);
     return designLowPass(sampleRate, SallenKeyModel::qualityFactor(r1, r2),
-                         SallenKeyModel::cutoffHz(r1, r2));
+                         cutoff > limit ? limit : cutoff);
 }

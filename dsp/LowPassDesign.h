@@ -14,8 +14,12 @@ juce::IIRCoefficients roundedCoefficients(double b0, double b1, double b2, doubl
 */
 juce::IIRCoefficients designLowPass(double sampleRate, double Q, double frequency) noexcept;
 
+/** The highest cut-off of the split filter, as a fraction of the sample rate. */
+constexpr double maximumSplitCutoffRatio = 0.4;
+
 /**
     The modelled Sallen-Key low-pass (see SallenKeyModel) with the resistors r1 and r2 (ohms),
-    as a second-order digital low-pass.
+    as a second-order digital low-pass. A cut-off above maximumSplitCutoffRatio times the
+    sample rate is held there, so the filter stays stable at every rate.
 */
 juce::IIRCoefficients designSallenKeyLowPass(double sampleRate, double r1, double r2) noexcept;

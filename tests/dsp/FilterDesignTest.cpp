@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -103,6 +104,42 @@ INSTANTIATE_TEST_SUITE_P(Resistances, SallenKeyResponseTest,
                          ::testing::Values(SallenKeyCase{10.0, 11400.0},
                                            SallenKeyCase{1680.0, 5470.0},
                                            SallenKeyCase{19300.0, 845.0}));
+
+/** True when both poles of the biquad lie inside the unit circle. */
+bool isStable(const juce::IIRCoefficients& c)
+{
+    const double a1 = c.coefficients[3], a2 = c.coefficients[4];
+    return std::abs(a2) < 1.0 && std::abs(a1) < 1.0 + a2;
+}
+
+TEST(SallenKeySplitTest, StableWithAPassingLowBandAtEveryRateAndResistance)
+{
+    const double rates[] = {8000.0,  11025.0, 16000.0, 22050.0,  32000.0,
+                            44100.0, 48000.0, 96000.0, 192000.0, 384000.0};
+    const double potOhms[] = {0.0, 10.0, 130.0, 630.0, 1100.0, 1680.0, 3070.0, 8060.0, 19300.0};
+    const double q = std::sqrt(1.2e-8 / 6.8e-9) / 2.0;
+
+    for (const double fs : rates)
+        for (const double ohms : potOhms)
+        {
+            SCOPED_TRACE(std::to_string(fs) + " Hz, " + std::to_string(ohms) + " ohms");
+            const double r = ohms + 1540.0;
+            const double circuitHz = 1.0 / (2.0 * M_PI * r * std::sqrt(1.2e-8 * 6.8e-9));
+            const double heldHz = std::min(circuitHz, 0.4 * fs);
+            const auto c = designSallenKeyLowPass(fs, r, r);
+
+            EXPECT_TRUE(isStable(c));
+            EXPECT_NEAR(magnitudeAt(c, fs, 0.0), 1.0, 1e-3);
+            EXPECT_NEAR(magnitudeAt(c, fs, heldHz * 0.25), 1.0, 0.02);
+            EXPECT_NEAR(magnitudeAt(c, fs, heldHz), q, 0.01);
+            EXPECT_LT(magnitudeAt(c, fs, fs * 0.499), 0.01);
+
+            // Below the limit: the circuit's own design, bit for bit.
+            if (circuitHz < 0.4 * fs)
+                expectSameCoefficients(c, designLowPass(fs, SallenKeyModel::qualityFactor(r, r),
+                                                        SallenKeyModel::cutoffHz(r, r)));
+        }
+}
 
 TEST(KwelFilterDesignTest, HighPassPassesHighAndHasQAtItsCorner)
 {
