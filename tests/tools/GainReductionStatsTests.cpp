@@ -45,5 +45,6 @@ TEST(RenderSummary, ShowsDurationReductionAndShare)
                                       "Output:         out/in.wav (WAV, 48000 Hz, 16-bit, mono)\n"
                                       "Duration:       1.50 s (72000 samples)\n"
                                       "Gain reduction: mean 1.50 dB, maximum 3.00 dB\n"
-                                      "Above 1 dB:     50.0 % of the time\n");
+                                      "Above 1 dB:     50.0 % of the time\n"
+                                      "Not finite:     0 input samples\n");
 }

@@ -69,7 +69,10 @@ void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samp
         throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
 }
 
-AudioFileContent readAudioFile(const juce::File& file)
+namespace
+{
+
+std::unique_ptr<juce::AudioFormatReader> openReader(const juce::File& file)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -77,6 +80,15 @@ AudioFileContent readAudioFile(const juce::File& file)
 
     if (reader == nullptr)
         throw std::runtime_error("cannot read " + file.getFullPathName().toStdString());
+
+    return reader;
+}
+
+} // namespace
+
+AudioFileContent readAudioFile(const juce::File& file)
+{
+    const auto reader = openReader(file);
 
     AudioFileContent content;
     content.formatName = reader->getFormatName();
@@ -86,6 +98,72 @@ AudioFileContent readAudioFile(const juce::File& file)
     content.samples.setSize((int)reader->numChannels, (int)reader->lengthInSamples);
     reader->read(&content.samples, 0, (int)reader->lengthInSamples, 0, true, true);
     return content;
+}
+
+void writeIntegerFile(const juce::File& file, juce::AudioFormat& format,
+                      const IntegerSamples& samples, int bitsPerSample)
+{
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream>(file);
+    std::unique_ptr<juce::AudioFormatWriter> writer(format.createWriterFor(
+        stream.get(), 48000.0, (unsigned int)samples.size(), bitsPerSample, {}, 0));
+
+    if (writer == nullptr)
+        throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
+
+    stream.release();
+    std::vector<const int*> channels;
+    for (const auto& channel : samples)
+        channels.push_back(channel.data());
+    channels.push_back(nullptr);
+    writer->write(channels.data(), (int)samples[0].size());
+}
+
+void writePcmWav(const juce::File& file, const IntegerSamples& samples, int bitsPerSample)
+{
+    const int numChannels = (int)samples.size();
+    const int numFrames = (int)samples[0].size();
+    const int bytesPerSample = bitsPerSample / 8;
+    const int dataBytes = numFrames * numChannels * bytesPerSample;
+    juce::MemoryOutputStream out;
+
+    out.write("RIFF", 4);
+    out.writeInt(4 + (8 + 16) + (8 + dataBytes));
+    out.write("WAVEfmt ", 8);
+    out.writeInt(16);
+    out.writeShort(1); // PCM
+    out.writeShort((short)numChannels);
+    out.writeInt(48000);
+    out.writeInt(48000 * numChannels * bytesPerSample);
+    out.writeShort((short)(numChannels * bytesPerSample));
+    out.writeShort((short)bitsPerSample);
+    out.write("data", 4);
+    out.writeInt(dataBytes);
+
+    for (int i = 0; i < numFrames; ++i)
+        for (const auto& channel : samples)
+        {
+            // 8-bit WAV samples are unsigned; the others are signed, little-endian.
+            const auto value =
+                (unsigned int)channel[(size_t)i] ^ (bitsPerSample == 8 ? 0x80000000u : 0u);
+            for (int byte = 4 - bytesPerSample; byte < 4; ++byte)
+                out.writeByte((char)(value >> (8 * byte)));
+        }
+
+    if (!file.replaceWithData(out.getData(), out.getDataSize()))
+        throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
+}
+
+IntegerSamples readIntegerSamples(const juce::File& file)
+{
+    const auto reader = openReader(file);
+
+    IntegerSamples samples(reader->numChannels, std::vector<int>((size_t)reader->lengthInSamples));
+    std::vector<int*> channels;
+    for (auto& channel : samples)
+        channels.push_back(channel.data());
+    reader->read(channels.data(), (int)channels.size(), 0, (int)reader->lengthInSamples, false);
+    return samples;
 }
 
 std::map<std::string, std::string> snapshotFolder(const juce::File& folder)

@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 // A voice recording with sibilants, from Debian's alsa-utils: 48 kHz, 16-bit, mono.
@@ -28,6 +29,20 @@ void writeAudioFile(const juce::File& file, juce::AudioFormat& format,
 void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples);
 
 AudioFileContent readAudioFile(const juce::File& file);
+
+// Integer samples, one vector per channel, left-justified in 32 bits as JUCE holds them
+// (a 16-bit sample n is n × 2^16); float files give their floats' bits.
+using IntegerSamples = std::vector<std::vector<int>>;
+
+// Writes the integers as they are, through the format's writer (8, 16 or 24 bits; JUCE writes
+// no 32-bit integer files, see writePcmWav).
+void writeIntegerFile(const juce::File& file, juce::AudioFormat& format,
+                      const IntegerSamples& samples, int bitsPerSample);
+
+// A 48 kHz PCM WAV file of integer samples of any depth from 8 to 32 bits, written byte by byte.
+void writePcmWav(const juce::File& file, const IntegerSamples& samples, int bitsPerSample);
+
+IntegerSamples readIntegerSamples(const juce::File& file);
 
 // Every file in a folder, hidden ones included: name → content.
 std::map<std::string, std::string> snapshotFolder(const juce::File& folder);

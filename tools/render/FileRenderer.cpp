@@ -1,9 +1,89 @@
 #include "tools/render/FileRenderer.h"
 
 #include "tools/render/RenderError.h"
+#include "tools/render/SampleConversion.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace Zor551Render
 {
+namespace
+{
+
+juce::int64 countNonFinite(const juce::AudioBuffer<float>& buffer) noexcept
+{
+    juce::int64 count = 0;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto* samples = buffer.getReadPointer(channel);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            count += std::isfinite(samples[i]) ? 0 : 1;
+    }
+
+    return count;
+}
+
+// One block as the reader gives it (integers, or floats' bits for a float file) and as floats.
+class BlockSamples
+{
+public:
+    BlockSamples(int numChannels, int blockSize)
+        : stored((size_t)numChannels * (size_t)blockSize), floats(numChannels, blockSize)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            storedPointers.add(stored.data() + (size_t)channel * (size_t)blockSize);
+    }
+
+    juce::AudioBuffer<float>& read(juce::AudioFormatReader& reader, juce::int64 position,
+                                   int numSamples)
+    {
+        floats.setSize(floats.getNumChannels(), numSamples, false, false, true);
+
+        if (!reader.read(storedPointers.getRawDataPointer(), storedPointers.size(), position,
+                         numSamples, false))
+            throw RenderError(
+                ExitCode::renderFailed,
+                ("reading the input failed at sample " + juce::String(position)).toStdString());
+
+        for (int channel = 0; channel < storedPointers.size(); ++channel)
+        {
+            if (reader.usesFloatingPointData)
+                std::memcpy(floats.getWritePointer(channel), storedPointers[channel],
+                            sizeof(float) * (size_t)numSamples);
+            else
+                integersToFloats(storedPointers[channel], floats.getWritePointer(channel),
+                                 numSamples);
+        }
+
+        return floats;
+    }
+
+    // Writes the processed floats: as they are to a float writer, through floatsToIntegers
+    // to an integer writer.
+    bool write(juce::AudioFormatWriter& writer, int numSamples)
+    {
+        if (writer.isFloatingPoint())
+            return writer.writeFromAudioSampleBuffer(floats, 0, numSamples);
+
+        for (int channel = 0; channel < storedPointers.size(); ++channel)
+            floatsToIntegers(floats.getReadPointer(channel), storedPointers[channel],
+                             storedPointers[channel], numSamples, writer.getBitsPerSample());
+
+        return writer.write(const_cast<const int**>(storedPointers.getRawDataPointer()),
+                            numSamples);
+    }
+
+private:
+    std::vector<int> stored;
+    juce::Array<int*> storedPointers;
+    juce::AudioBuffer<float> floats;
+};
+
+} // namespace
 
 FileRenderer::FileRenderer(juce::AudioProcessor& processorToUse, Hooks hooksToUse)
     : processor(processorToUse), hooks(std::move(hooksToUse))
@@ -26,46 +106,41 @@ void FileRenderer::prepare(int numChannels, double sampleRate, int blockSize)
     processor.prepareToPlay(sampleRate, blockSize);
 }
 
-GainReductionStats FileRenderer::render(juce::AudioFormatReader& reader,
-                                        juce::AudioFormatWriter& writer, int blockSize)
+FileRenderer::Result FileRenderer::render(juce::AudioFormatReader& reader, juce::int64 numFrames,
+                                          juce::AudioFormatWriter& writer, int blockSize)
 {
     const int numChannels = (int)reader.numChannels;
-    const juce::int64 length = reader.lengthInSamples;
     prepare(numChannels, reader.sampleRate, blockSize);
 
-    juce::AudioBuffer<float> buffer(numChannels, blockSize);
+    BlockSamples block(numChannels, blockSize);
     juce::MidiBuffer midi;
-    GainReductionStats stats;
+    Result result;
 
-    for (juce::int64 position = 0; position < length;)
+    for (juce::int64 position = 0; position < numFrames;)
     {
         if (hooks.stopRequested != nullptr && hooks.stopRequested->load())
             throw RenderError(ExitCode::interrupted, "interrupted; no output written");
 
-        const int numSamples = (int)juce::jmin((juce::int64)blockSize, length - position);
-        buffer.setSize(numChannels, numSamples, false, false, true);
-
-        if (!reader.read(buffer.getArrayOfWritePointers(), numChannels, position, numSamples))
-            throw RenderError(
-                ExitCode::renderFailed,
-                ("reading the input failed at sample " + juce::String(position)).toStdString());
+        const int numSamples = (int)juce::jmin((juce::int64)blockSize, numFrames - position);
+        auto& buffer = block.read(reader, position, numSamples);
+        result.numNonFiniteInputSamples += countNonFinite(buffer);
 
         processor.processBlock(buffer, midi);
         midi.clear();
-        stats.addBlock(hooks.readGainReductionDb(), numSamples);
+        result.gainReduction.addBlock(hooks.readGainReductionDb(), numSamples);
 
-        if (!writer.writeFromAudioSampleBuffer(buffer, 0, numSamples))
+        if (!block.write(writer, numSamples))
             throw RenderError(
                 ExitCode::renderFailed,
                 ("writing the output failed at sample " + juce::String(position)).toStdString());
 
         position += numSamples;
         if (hooks.progress)
-            hooks.progress((double)position / (double)length);
+            hooks.progress((double)position / (double)numFrames);
     }
 
     processor.releaseResources();
-    return stats;
+    return result;
 }
 
 } // namespace Zor551Render

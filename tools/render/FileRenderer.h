@@ -14,7 +14,8 @@ namespace Zor551Render
 // Streams a file through a processor the way a host plays it: the bus layout set to the
 // file's channel count, prepareToPlay with the file's rate and the block size, then
 // processBlock on consecutive blocks of that size (the last one shorter), each written to the
-// output as it comes back.
+// output as it comes back. Integer samples are converted both ways exactly (SampleConversion.h),
+// so the output holds the processor's result and nothing else.
 class FileRenderer
 {
 public:
@@ -25,13 +26,20 @@ public:
         const std::atomic<bool>* stopRequested = nullptr;  // checked before each block
     };
 
+    struct Result
+    {
+        GainReductionStats gainReduction;
+        juce::int64 numNonFiniteInputSamples = 0; // NaN or infinite samples read from the input
+    };
+
     FileRenderer(juce::AudioProcessor& processor, Hooks hooks);
 
-    // Throws RenderError: ExitCode::badInput when the processor refuses the file's channel
-    // layout, ExitCode::renderFailed when reading or writing fails, ExitCode::interrupted
-    // when a stop was requested.
-    GainReductionStats render(juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
-                              int blockSize);
+    // Renders the first numFrames frames of the reader. Throws RenderError:
+    // ExitCode::badInput when the processor refuses the file's channel layout,
+    // ExitCode::renderFailed when reading or writing fails, ExitCode::interrupted when a stop
+    // was requested.
+    Result render(juce::AudioFormatReader& reader, juce::int64 numFrames,
+                  juce::AudioFormatWriter& writer, int blockSize);
 
 private:
     void prepare(int numChannels, double sampleRate, int blockSize);

@@ -16,6 +16,22 @@ constexpr unsigned int maximumChannels = 2;
     throw RenderError(ExitCode::badInput, message.toStdString());
 }
 
+// The whole frames that the file really holds. Formats whose readers can map the file (WAV,
+// AIFF) tell it exactly: the mapped section ends where the file does, whatever the header says.
+// Mapping fails only when not one byte of the audio data is there. Other formats: the header's
+// count.
+juce::int64 countFramesPresent(juce::AudioFormat& format, const juce::File& file,
+                               juce::int64 framesInHeader)
+{
+    std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped(
+        format.createMemoryMappedReader(file));
+
+    if (mapped == nullptr)
+        return framesInHeader;
+
+    return mapped->mapEntireFile() ? mapped->getMappedSection().getEnd() : 0;
+}
+
 } // namespace
 
 juce::File resolvePath(const juce::String& path)
@@ -65,6 +81,21 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     if (reader->numChannels > maximumChannels)
         failInput("the input '" + path + "' has " + juce::String(reader->numChannels) +
                   " channels; ZOR551 processes mono and stereo only");
+
+    numFrames = countFramesPresent(*format, file, reader->lengthInSamples);
+
+    if (numFrames < reader->lengthInSamples)
+    {
+        const auto promised = "its header promises " + juce::String(reader->lengthInSamples) +
+                              " samples per channel, but ";
+
+        if (numFrames == 0)
+            failInput("the input '" + path + "' holds no audio: " + promised +
+                      "the file ends before the first");
+
+        warnings.add("the input '" + path + "' is cut short: " + promised + "the file holds " +
+                     juce::String(numFrames) + "; rendering those");
+    }
 }
 
 } // namespace Zor551Render

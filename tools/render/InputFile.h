@@ -9,7 +9,9 @@ namespace Zor551Render
 
 // The audio file to render: a WAV, AIFF or FLAC file with one or two channels, recognised by
 // its content. The constructor throws RenderError with ExitCode::badInput when the file is
-// missing, cannot be read, is in no supported format or has more than two channels.
+// missing, cannot be read, is in no supported format, has more than two channels, or holds
+// none of the audio that its header promises. A file that holds only part of it is rendered
+// as far as it goes, with a warning.
 class InputFile
 {
 public:
@@ -19,6 +21,13 @@ public:
     juce::AudioFormatReader& getReader() const noexcept { return *reader; }
     juce::AudioFormat& getFormat() const noexcept { return *format; }
 
+    // The frames to render: those that the file holds, which may be fewer than the header's
+    // count (the reader's lengthInSamples).
+    juce::int64 getNumFrames() const noexcept { return numFrames; }
+
+    // What the user should know about the file, such as a header that promises too much.
+    const juce::StringArray& getWarnings() const noexcept { return warnings; }
+
     // The formats the renderer reads and writes.
     juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
 
@@ -27,6 +36,8 @@ private:
     juce::AudioFormatManager formatManager;
     juce::AudioFormat* format = nullptr;
     std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::int64 numFrames = 0;
+    juce::StringArray warnings;
 };
 
 // An absolute file for a path typed by the user, relative to the working folder.

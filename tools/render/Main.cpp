@@ -51,6 +51,11 @@ createWriter(OutputFile& output, const OutputFormat& format, const juce::AudioFo
     return writer;
 }
 
+void printWarning(const juce::String& text)
+{
+    std::cerr << "zor551-render: warning: " << text << "\n";
+}
+
 int run(const juce::StringArray& arguments)
 {
     const auto options = parseCommandLine(arguments);
@@ -68,6 +73,10 @@ int run(const juce::StringArray& arguments)
 
     InputFile input(options.inputPath);
     auto& reader = input.getReader();
+
+    for (const auto& warning : input.getWarnings())
+        printWarning(warning);
+
     OutputFile output(options.outputPath, input.getFile(), options.overwrite);
     const auto format = chooseOutputFormat(input, options.writeFloat, output.getFile());
     auto writer = createWriter(output, format, reader);
@@ -76,14 +85,23 @@ int run(const juce::StringArray& arguments)
                           options.outputPath,
                           format.describe(reader.sampleRate, (int)reader.numChannels),
                           reader.sampleRate,
-                          {}};
+                          {},
+                          0};
     {
         TerminalProgress progress("Rendering " + input.getFile().getFileName());
         FileRenderer renderer(*processor, {[&processor] { return processor->getGainReductionDb(); },
                                            [&progress](double done) { progress.update(done); },
                                            &stopRequested});
-        summary.gainReduction = renderer.render(reader, *writer, options.blockSize);
+        const auto result =
+            renderer.render(reader, input.getNumFrames(), *writer, options.blockSize);
+        summary.gainReduction = result.gainReduction;
+        summary.numNonFiniteInputSamples = result.numNonFiniteInputSamples;
     }
+
+    if (summary.numNonFiniteInputSamples > 0)
+        printWarning(juce::String(summary.numNonFiniteInputSamples) +
+                     " input samples are NaN or infinite; the output may be NaN or silent from "
+                     "each of them to the end of its block");
 
     writer.reset(); // finishes the file: headers, last frames
     output.commit();

@@ -15,7 +15,8 @@ juce::String formatSummary(const RenderSummary& summary)
            juce::String(stats.getMeanDb(), 2) + " dB, maximum " +
            juce::String(stats.getMaximumDb(), 2) + " dB\n" +
            "Above 1 dB:     " + juce::String(stats.getShareAboveOneDb() * 100.0, 1) +
-           " % of the time\n";
+           " % of the time\n" +
+           "Not finite:     " + juce::String(summary.numNonFiniteInputSamples) + " input samples\n";
 }
 
 } // namespace Zor551Render

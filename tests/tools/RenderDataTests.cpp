@@ -1,0 +1,308 @@
+// What the built renderer does with the data it is given: files whose header promises more
+// audio than they hold, every sample encoding passed through with --bypass, and samples that
+// are not numbers. Each case checks the exit code, the message on standard error and the
+// output's samples, integer by integer.
+
+#include "RenderFixture.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+
+constexpr int inputError = 3;
+
+// Every step of a depth from 8 to 16 bits, or an even spread over the range with both ends
+// for deeper ones; left-justified. Stereo files get the same steps backwards on the right.
+IntegerSamples everyStep(int bitsPerSample, int numChannels)
+{
+    const std::int64_t lowest = -(std::int64_t{1} << (bitsPerSample - 1));
+    const std::int64_t highest = -lowest - 1;
+    const std::int64_t stride = bitsPerSample <= 16 ? 1 : (highest - lowest) / 65521;
+    std::vector<int> steps;
+
+    for (std::int64_t step = lowest; step < highest; step += stride)
+        steps.push_back((int)(step * (std::int64_t{1} << (32 - bitsPerSample))));
+    steps.push_back((int)(highest * (std::int64_t{1} << (32 - bitsPerSample))));
+
+    IntegerSamples samples(1, steps);
+    if (numChannels == 2)
+        samples.emplace_back(steps.rbegin(), steps.rend());
+    return samples;
+}
+
+// Floats' bits: a voice with values beyond full scale, the smallest normal and subnormal ones.
+IntegerSamples floatSamples(std::initializer_list<std::pair<int, float>> replacements = {})
+{
+    auto voice = voiceSamples(1, 4800);
+    voice.setSample(0, 10, 1.5f);
+    voice.setSample(0, 11, -2.0f);
+    voice.setSample(0, 12, 1.17549435e-38f);
+    voice.setSample(0, 13, 1.0e-45f);
+    for (const auto& [index, value] : replacements)
+        voice.setSample(0, index, value);
+
+    IntegerSamples samples(1, std::vector<int>(4800));
+    std::memcpy(samples[0].data(), voice.getReadPointer(0), sizeof(float) * 4800);
+    return samples;
+}
+
+void writeFloatWav(const juce::File& file, const IntegerSamples& samples)
+{
+    juce::AudioBuffer<float> buffer(1, (int)samples[0].size());
+    std::memcpy(buffer.getWritePointer(0), samples[0].data(), sizeof(float) * samples[0].size());
+    writeAudioFile(file, *createFormat("WAV"), buffer, 48000.0, 32);
+}
+
+IntegerSamples firstFrames(IntegerSamples samples, size_t numFrames)
+{
+    for (auto& channel : samples)
+        channel.resize(numFrames);
+    return samples;
+}
+
+// The offset of the first sample byte: after the chunk header of "data" (WAV) or after the
+// chunk header, offset and block size of "SSND" (AIFF).
+size_t audioDataOffset(const juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const char*>(data.getData());
+
+    for (size_t i = 0; i + 4 < 256; ++i)
+    {
+        if (std::memcmp(bytes + i, "data", 4) == 0)
+            return i + 8;
+        if (std::memcmp(bytes + i, "SSND", 4) == 0)
+            return i + 16;
+    }
+    throw std::runtime_error("no audio data chunk");
+}
+
+// Keeps the header and the first numFrames frames of a file; its header still promises all.
+void cutAfter(const juce::File& file, size_t numFrames, size_t bytesPerFrame)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData(data);
+    file.replaceWithData(data.getData(), audioDataOffset(data) + numFrames * bytesPerFrame);
+}
+
+// Makes a WAV header promise 4 GB of data.
+void claimFourGigabytes(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData(data);
+    const auto sizeOffset = audioDataOffset(data) - 4;
+    const unsigned char claimed[4] = {0x00, 0xFF, 0xFF, 0xFF};
+    data.copyFrom(claimed, sizeOffset, 4);
+    file.replaceWithData(data.getData(), data.getSize());
+}
+
+using Check = std::function<void(const juce::File& output, const IntegerSamples& expected)>;
+
+void holdsExactly(const juce::File& output, const IntegerSamples& expected)
+{
+    ASSERT_TRUE(output.existsAsFile());
+    const auto samples = readIntegerSamples(output);
+    ASSERT_EQ(samples.size(), expected.size());
+
+    for (size_t channel = 0; channel < expected.size(); ++channel)
+    {
+        ASSERT_EQ(samples[channel].size(), expected[channel].size());
+        size_t mismatches = 0;
+        for (size_t i = 0; i < expected[channel].size(); ++i)
+            mismatches += samples[channel][i] != expected[channel][i] ? 1 : 0;
+        EXPECT_EQ(mismatches, 0u) << "channel " << channel;
+    }
+}
+
+void writesNothing(const juce::File& output, const IntegerSamples&)
+{
+    EXPECT_FALSE(output.exists());
+}
+
+// Rendered in blocks of 100: a sample that is not a number spoils its block from there on,
+// and the processor starts clean with the next block.
+void spoilsTheirBlocksOnly(const juce::File& output, const IntegerSamples&)
+{
+    const auto samples = readAudioFile(output).samples;
+    ASSERT_EQ(samples.getNumSamples(), 4800);
+
+    for (int i = 0; i < samples.getNumSamples(); ++i)
+    {
+        const bool spoiled = (i >= 1000 && i < 1100) || (i >= 2500 && i < 2600);
+        EXPECT_EQ(std::isfinite(samples.getSample(0, i)), !spoiled) << "sample " << i;
+    }
+}
+
+using SetUp = std::function<IntegerSamples(const juce::File& folder)>;
+
+struct DataCase
+{
+    const char* name;
+    SetUp setUp; // writes the input; returns the samples that the output must hold
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* message; // on standard error; empty: nothing at all there
+    Check check;
+};
+
+std::ostream& operator<<(std::ostream& stream, const DataCase& c)
+{
+    return stream << c.name;
+}
+
+// Writes every step of a depth (everyStep) into the folder's file, then lets damage change the
+// file and say how many frames it still holds.
+SetUp writeSteps(const char* format, const char* fileName, int bits, int numChannels,
+                 std::function<size_t(const juce::File&, size_t numFrames)> damage = nullptr)
+{
+    return [=](const juce::File& folder)
+    {
+        const auto file = folder.getChildFile(fileName);
+        const auto samples = everyStep(bits, numChannels);
+        writeIntegerFile(file, *createFormat(format), samples, bits);
+        return damage ? firstFrames(samples, damage(file, samples[0].size())) : samples;
+    };
+}
+
+// A case that renders a file written as it is with --bypass and expects it back unchanged.
+DataCase bypassCase(const char* name, const char* format, const char* fileName, int bits,
+                    int numChannels)
+{
+    return {name,
+            writeSteps(format, fileName, bits, numChannels),
+            {"--bypass", fileName, "out" + juce::File(fileName).getFileExtension().toStdString()},
+            0,
+            "",
+            holdsExactly};
+}
+
+// A float file with a NaN at 1000 and infinities at 2500 and 2501.
+IntegerSamples writeNotANumbers(const juce::File& folder)
+{
+    const auto samples = floatSamples({{1000, std::nanf("")}, {2500, INFINITY}, {2501, -INFINITY}});
+    writeFloatWav(folder.getChildFile("in.wav"), samples);
+    return samples;
+}
+
+class RenderData : public RenderFixture, public ::testing::WithParamInterface<DataCase>
+{
+};
+
+TEST_P(RenderData, ExitsWithItsMessageAndOutput)
+{
+    const auto& c = GetParam();
+    const auto expected = c.setUp(folder.getFile());
+    const auto result = render(c.arguments);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    if (*c.message == 0)
+        EXPECT_EQ(result.err, "");
+    else
+        EXPECT_NE(result.err.find(std::string("zor551-render: ") + c.message), std::string::npos)
+            << result.err;
+
+    if (c.exitCode == 0)
+    {
+        const auto summary = parseSummary(result.out);
+        ASSERT_TRUE(summary.found) << result.out;
+        EXPECT_EQ(summary.samples, (long long)expected[0].size());
+    }
+
+    c.check(file(c.arguments.back().c_str()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderData,
+    ::testing::Values(
+        bypassCase("Wav8", "WAV", "in.wav", 8, 1), bypassCase("Wav16", "WAV", "in.wav", 16, 2),
+        bypassCase("Wav24", "WAV", "in.wav", 24, 1), bypassCase("Aiff8", "AIFF", "in.aiff", 8, 2),
+        bypassCase("Aiff16", "AIFF", "in.aiff", 16, 1),
+        bypassCase("Aiff24", "AIFF", "in.aiff", 24, 2),
+        bypassCase("Flac16", "FLAC", "in.flac", 16, 1),
+        bypassCase("Flac24", "FLAC", "in.flac", 24, 2),
+        DataCase{"WavFloat",
+                 [](const juce::File& folder)
+                 {
+                     const auto samples = floatSamples();
+                     writeFloatWav(folder.getChildFile("in.wav"), samples);
+                     return samples;
+                 },
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavCutShort",
+                 writeSteps("WAV", "in.wav", 16, 2,
+                            [](const juce::File& file, size_t)
+                            {
+                                cutAfter(file, 1000, 4);
+                                return size_t{1000};
+                            }),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "warning: the input 'in.wav' is cut short: its header promises 65536 samples "
+                 "per channel, but the file holds 1000; rendering those\n",
+                 holdsExactly},
+        DataCase{"WavClaimsFourGigabytes",
+                 writeSteps("WAV", "in.wav", 16, 1,
+                            [](const juce::File& file, size_t numFrames)
+                            {
+                                claimFourGigabytes(file);
+                                return numFrames;
+                            }),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "warning: the input 'in.wav' is cut short: its header promises 2147483520 "
+                 "samples per channel, but the file holds 65536; rendering those\n",
+                 holdsExactly},
+        DataCase{"WavWithoutData",
+                 writeSteps("WAV", "in.wav", 16, 1,
+                            [](const juce::File& file, size_t)
+                            {
+                                cutAfter(file, 0, 2);
+                                return size_t{0};
+                            }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "the input 'in.wav' holds no audio: its header promises 65536 samples per "
+                 "channel, but the file ends before the first",
+                 writesNothing},
+        DataCase{"AiffCutShort",
+                 writeSteps("AIFF", "in.aiff", 24, 1,
+                            [](const juce::File& file, size_t)
+                            {
+                                cutAfter(file, 777, 3);
+                                return size_t{777};
+                            }),
+                 {"--bypass", "in.aiff", "out.aiff"},
+                 0,
+                 "warning: the input 'in.aiff' is cut short: its header promises 65537 samples "
+                 "per channel, but the file holds 777; rendering those\n",
+                 holdsExactly},
+        DataCase{"NotANumberPassesBypass",
+                 writeNotANumbers,
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "warning: 3 input samples are NaN or infinite",
+                 holdsExactly},
+        DataCase{"NotANumberIsCounted",
+                 writeNotANumbers,
+                 {"--block", "100", "in.wav", "out.wav"},
+                 0,
+                 "warning: 3 input samples are NaN or infinite; the output may be NaN or "
+                 "silent from each of them to the end of its block\n",
+                 spoilsTheirBlocksOnly}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderFixture, SummaryCountsSamplesThatAreNotNumbers)
+{
+    writeFloatWav(file("in.wav"), floatSamples({{7, std::nanf("")}, {4000, INFINITY}}));
+    const auto result = render({"in.wav", "out.wav"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("\nNot finite:     2 input samples\n"), std::string::npos)
+        << result.out;
+}
+
+} // namespace
