@@ -55,3 +55,15 @@ function(zor551_add_juce_runtime name)
       INTERFACE_INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>
       INTERFACE_COMPILE_DEFINITIONS $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
 endfunction()
+
+# The runtime of programs that run the processor without its editor (the renderer, the
+# processor's tests and benchmark): the audio and file modules, and of juce_audio_processors
+# only the processor and its parameters (JuceProcessorCore.cpp), so that no GUI module is
+# compiled in. The processor's headers still name the editor classes; nothing here defines
+# or calls them.
+function(zor551_add_juce_processor_runtime name)
+  zor551_add_juce_runtime(${name}
+      juce::juce_audio_formats juce::juce_audio_basics juce::juce_data_structures
+      juce::juce_events juce::juce_core)
+  target_sources(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/JuceProcessorCore.cpp)
+endfunction()

@@ -1,6 +1,5 @@
 #include "processor/Zor551AudioProcessor.h"
 
-#include "editor/Zor551AudioProcessorEditor.h"
 #include "processor/PluginIdentity.h"
 #include "processor/SettingsXml.h"
 #include "processor/StateBlock.h"
@@ -119,16 +118,6 @@ bool Zor551AudioProcessor::acceptsMidi() const
 bool Zor551AudioProcessor::producesMidi() const
 {
     return false;
-}
-
-juce::AudioProcessorEditor* Zor551AudioProcessor::createEditor()
-{
-    return new Zor551AudioProcessorEditor(*this);
-}
-
-bool Zor551AudioProcessor::hasEditor() const
-{
-    return true;
 }
 
 void Zor551AudioProcessor::setParameter(int parameterIndex, float newValue)

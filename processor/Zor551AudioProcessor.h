@@ -44,6 +44,8 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
 
+    /** Defined by the program that links the processor: the plug-in's window where the
+        plug-in joins processor and editor (formats/), none in programs without the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

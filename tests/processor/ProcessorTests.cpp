@@ -49,7 +49,6 @@ TEST_F(ProcessorTest, AnswersTheHostsQuestions)
     EXPECT_FALSE(processor.producesMidi());
     EXPECT_EQ(processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE(processor.silenceInProducesSilenceOut());
-    EXPECT_TRUE(processor.hasEditor());
     EXPECT_EQ(processor.getLatencySamples(), 0);
     for (int i : {0, 1, 5})
     {
@@ -58,6 +57,15 @@ TEST_F(ProcessorTest, AnswersTheHostsQuestions)
         EXPECT_TRUE(processor.isInputChannelStereoPair(i));
         EXPECT_TRUE(processor.isOutputChannelStereoPair(i));
     }
+}
+
+TEST_F(ProcessorTest, OffersNoEditorInAProgramWithoutTheEditor)
+{
+    // The renderer's case: the plug-in's own answers are checked in the editor's tests and in
+    // a real host.
+    EXPECT_FALSE(processor.hasEditor());
+    EXPECT_EQ(processor.createEditorIfNeeded(), nullptr);
+    EXPECT_EQ(processor.getActiveEditor(), nullptr);
 }
 
 TEST_F(ProcessorTest, SupportsOnlyMonoToMonoAndStereoToStereo)
