@@ -1,7 +1,7 @@
 #pragma once
 
-// Arithmetic building blocks of levels 4 and 5, included by those levels' sources after they
-// have selected their instruction set. Internal linkage: each level compiles its own copy.
+// Arithmetic building blocks of levels 4 and 5. Internal linkage: each level's source compiles
+// its own copy for its own instruction set.
 
 #include <cstdint>
 #include <immintrin.h>

@@ -1,11 +1,11 @@
 #include "vector/AvxBytes.h"
 
+#include "vector/ByteMoves.h"
 #include "vector/CacheSize.h"
+#include "vector/CompiledLevel.h"
 #include "vector/VecOps.h"
 
-#pragma GCC target("avx")
-
-#include "vector/ByteMoves.h"
+static_assert(vecCompiledLevel == cpuLevelAvx, "AvxBytes.cpp is compiled with exactly AVX");
 
 namespace
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Fixed-size byte moves and stores for the byte routines of levels 1 to 5, included after a
-// level has selected its instruction set. Internal linkage: each level compiles its own copy.
+// Fixed-size byte moves and stores for the byte routines of levels 1 to 5. Internal linkage:
+// each level's source compiles its own copy for its own instruction set, and no copy can stand
+// in for another at link time.
 // The step helpers are always inlined so that each routine keeps the branch layout and
 // unrolling it has when its steps are written out in place.
 

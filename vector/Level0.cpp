@@ -3,10 +3,14 @@
 // of single-precision arithmetic while keeping denormals whatever the SIMD unit's flush modes.
 // Built without vectorisation and without loop-to-library-call rewriting.
 
+#include "vector/CompiledLevel.h"
 #include "vector/VecLevel.h"
 
 #include <cstdint>
 #include <cstring>
+
+static_assert(vecCompiledLevel == cpuLevelSse2,
+              "Level0.cpp is compiled with exactly the x86-64 baseline");
 
 namespace
 {

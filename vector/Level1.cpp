@@ -1,14 +1,14 @@
 // Level 1 (cpuLevelSse2): SSE2 kernels, 16-byte aligned stores.
 
+#include "vector/ByteMoves.h"
 #include "vector/CacheSize.h"
+#include "vector/CompiledLevel.h"
+#include "vector/SseArithmetic.h"
 #include "vector/SseBytes.h"
+#include "vector/SseStreamCopy.h"
 #include "vector/VecLevel.h"
 
-#pragma GCC target("sse2")
-
-#include "vector/ByteMoves.h"
-#include "vector/SseArithmetic.h"
-#include "vector/SseStreamCopy.h"
+static_assert(vecCompiledLevel == cpuLevelSse2, "Level1.cpp is compiled with exactly SSE2");
 
 namespace
 {

@@ -1,14 +1,14 @@
 // Level 2 (cpuLevelSsse3): SSE kernels; copies in 128-byte passes, reading unaligned sources
 // as 8-byte halves.
 
+#include "vector/ByteMoves.h"
 #include "vector/CacheSize.h"
+#include "vector/CompiledLevel.h"
+#include "vector/SseArithmetic.h"
 #include "vector/SseBytes.h"
 #include "vector/VecLevel.h"
 
-#pragma GCC target("ssse3")
-
-#include "vector/ByteMoves.h"
-#include "vector/SseArithmetic.h"
+static_assert(vecCompiledLevel == cpuLevelSsse3, "Level2.cpp is compiled with exactly SSSE3");
 
 namespace
 {

@@ -1,15 +1,15 @@
 // Level 3 (cpuLevelSse42): SSE kernels in their unaligned instruction forms; copies join
 // 4-byte aligned sources with byte shifts and choose their direction by page distance.
 
+#include "vector/ByteMoves.h"
 #include "vector/CacheSize.h"
+#include "vector/CompiledLevel.h"
+#include "vector/SseArithmetic.h"
 #include "vector/SseBytes.h"
+#include "vector/SseStreamCopy.h"
 #include "vector/VecLevel.h"
 
-#pragma GCC target("sse4.2")
-
-#include "vector/ByteMoves.h"
-#include "vector/SseArithmetic.h"
-#include "vector/SseStreamCopy.h"
+static_assert(vecCompiledLevel == cpuLevelSse42, "Level3.cpp is compiled with exactly SSE4.2");
 
 namespace
 {

@@ -2,12 +2,12 @@
 // two-source operations after a 16-byte boundary; AVX copies and fills, string moves for
 // large copies.
 
+#include "vector/AvxArithmetic.h"
 #include "vector/AvxBytes.h"
+#include "vector/CompiledLevel.h"
 #include "vector/VecLevel.h"
 
-#pragma GCC target("avx")
-
-#include "vector/AvxArithmetic.h"
+static_assert(vecCompiledLevel == cpuLevelAvx, "Level4.cpp is compiled with exactly AVX");
 
 namespace
 {

@@ -1,15 +1,16 @@
 // Level 5 (cpuLevelAvx2): 8-wide blocks of 16 with 4-wide remainders; large copies stream,
 // run backward or use string moves by the cache size and the pointers' page distance.
 
-#include "vector/AvxBytes.h"
-#include "vector/CacheSize.h"
-#include "vector/VecOps.h"
-#include "vector/VecLevel.h"
-
-#pragma GCC target("avx2,fma,bmi,bmi2")
-
 #include "vector/AvxArithmetic.h"
+#include "vector/AvxBytes.h"
 #include "vector/ByteMoves.h"
+#include "vector/CacheSize.h"
+#include "vector/CompiledLevel.h"
+#include "vector/VecLevel.h"
+#include "vector/VecOps.h"
+
+static_assert(vecCompiledLevel == cpuLevelAvx2,
+              "Level5.cpp is compiled with exactly AVX2, FMA, BMI1 and BMI2");
 
 namespace
 {

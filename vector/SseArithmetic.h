@@ -1,8 +1,7 @@
 #pragma once
 
-// Arithmetic kernels of levels 1 to 3, included by each of those levels' sources after it has
-// selected its instruction set. Everything here has internal linkage, so each level gets its
-// own copy compiled for its own instructions.
+// Arithmetic kernels of levels 1 to 3. Everything here has internal linkage, so each level's
+// source gets its own copy compiled for its own instructions.
 
 #include <cstdint>
 #include <immintrin.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-// The streaming copy shared by levels 1 and 3, included after the level's instruction set is
-// selected (needs ByteMoves.h first).
+// The streaming copy shared by levels 1 and 3, compiled by each for its own instruction set
+// (needs ByteMoves.h first). Internal linkage, as ByteMoves.h.
 
 #include "vector/CacheSize.h"
 

@@ -2,6 +2,9 @@
 
 #include "vector/ByteMoves.h"
 #include "vector/CacheSize.h"
+#include "vector/CompiledLevel.h"
+
+static_assert(vecCompiledLevel == cpuLevelSse2, "ZeroBytesSse2.cpp is compiled with exactly SSE2");
 
 namespace
 {
