@@ -15,7 +15,7 @@ packages=(
   alsa-utils
   xvfb xauth fonts-dejavu-core
   xdotool imagemagick
-  clang-format
+  clang clang-format
 )
 
 missing=()
