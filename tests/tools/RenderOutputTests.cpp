@@ -233,6 +233,34 @@ TEST_F(RenderSettings, BlockSizesCoverTheWholeFile)
     }
 }
 
+// The summary's figures come from the meter read every 10 ms of audio, so they are the
+// same whatever the block size. (Each run seeds the dither anew; on this recording that moves
+// the figures by far less than their last printed digit.)
+TEST_F(RenderFixture, SummaryFiguresDoNotDependOnTheBlockSize)
+{
+    const auto summaryWith = [this](std::vector<std::string> arguments, const char* blockSize)
+    {
+        arguments.insert(arguments.end(),
+                         {"--force", "--block", blockSize, voiceRecordingPath, "out.wav"});
+        const auto result = render(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.out;
+    };
+    const auto figureLines = [](const std::string& summary)
+    {
+        const auto start = summary.find("Gain reduction:");
+        return start == std::string::npos ? std::string() : summary.substr(start);
+    };
+
+    for (const auto& settings : std::vector<std::vector<std::string>>{{}, {"--range", "20"}})
+    {
+        const auto small = summaryWith(settings, "64");
+        const auto large = summaryWith(settings, "4096");
+        EXPECT_EQ(figureLines(large), figureLines(small));
+        EXPECT_GT(parseSummary(small).meanDb, 0.1) << small;
+    }
+}
+
 TEST_F(RenderSettings, ForceReplacesAnExistingOutput)
 {
     const auto first = renderWith({"--bypass"}).first;

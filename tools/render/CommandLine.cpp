@@ -184,6 +184,12 @@ juce::String getUsageText()
            "  -h, --help           show this help\n"
            "\n"
            "Parameter options are applied after --program, in the order given.\n"
+           "\n"
+           "The summary reads the gain reduction meter at the end of every 10 ms of audio,\n"
+           "whatever --block is, and gives the mean and the largest reading in dB and the\n"
+           "share of the time with more than 1 dB of reduction. It also counts the input\n"
+           "samples that are NaN or infinite.\n"
+           "\n"
            "Exit codes: 0 done, 1 rendering failed, 2 usage error, 3 bad input,\n"
            "4 bad output, 130 interrupted.\n";
 }

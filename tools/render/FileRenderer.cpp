@@ -1,5 +1,6 @@
 #include "tools/render/FileRenderer.h"
 
+#include "tools/render/ProcessorSetup.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/SampleConversion.h"
 
@@ -90,31 +91,15 @@ FileRenderer::FileRenderer(juce::AudioProcessor& processorToUse, Hooks hooksToUs
 {
 }
 
-void FileRenderer::prepare(int numChannels, double sampleRate, int blockSize)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add(juce::AudioChannelSet::canonicalChannelSet(numChannels));
-    layout.outputBuses.add(juce::AudioChannelSet::canonicalChannelSet(numChannels));
-
-    if (!processor.setBusesLayout(layout))
-        throw RenderError(ExitCode::badInput, ("the plug-in does not take " +
-                                               juce::String(numChannels) + "-channel audio")
-                                                  .toStdString());
-
-    processor.setNonRealtime(true);
-    processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
-    processor.prepareToPlay(sampleRate, blockSize);
-}
-
-FileRenderer::Result FileRenderer::render(juce::AudioFormatReader& reader, juce::int64 numFrames,
-                                          juce::AudioFormatWriter& writer, int blockSize)
+juce::int64 FileRenderer::render(juce::AudioFormatReader& reader, juce::int64 numFrames,
+                                 juce::AudioFormatWriter& writer, int blockSize)
 {
     const int numChannels = (int)reader.numChannels;
-    prepare(numChannels, reader.sampleRate, blockSize);
+    prepareForFile(processor, numChannels, reader.sampleRate, blockSize);
 
     BlockSamples block(numChannels, blockSize);
     juce::MidiBuffer midi;
-    Result result;
+    juce::int64 numNonFinite = 0;
 
     for (juce::int64 position = 0; position < numFrames;)
     {
@@ -123,11 +108,10 @@ FileRenderer::Result FileRenderer::render(juce::AudioFormatReader& reader, juce:
 
         const int numSamples = (int)juce::jmin((juce::int64)blockSize, numFrames - position);
         auto& buffer = block.read(reader, position, numSamples);
-        result.numNonFiniteInputSamples += countNonFinite(buffer);
+        numNonFinite += countNonFinite(buffer);
 
         processor.processBlock(buffer, midi);
         midi.clear();
-        result.gainReduction.addBlock(hooks.readGainReductionDb(), numSamples);
 
         if (!block.write(writer, numSamples))
             throw RenderError(
@@ -140,7 +124,7 @@ FileRenderer::Result FileRenderer::render(juce::AudioFormatReader& reader, juce:
     }
 
     processor.releaseResources();
-    return result;
+    return numNonFinite;
 }
 
 } // namespace Zor551Render

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tools/render/GainReductionStats.h"
-
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,29 +19,21 @@ class FileRenderer
 public:
     struct Hooks
     {
-        std::function<double()> readGainReductionDb; // the processor's meter, after each block
         std::function<void(double fractionDone)> progress; // after each block
         const std::atomic<bool>* stopRequested = nullptr;  // checked before each block
     };
 
-    struct Result
-    {
-        GainReductionStats gainReduction;
-        juce::int64 numNonFiniteInputSamples = 0; // NaN or infinite samples read from the input
-    };
-
     FileRenderer(juce::AudioProcessor& processor, Hooks hooks);
 
-    // Renders the first numFrames frames of the reader. Throws RenderError:
+    // Renders the first numFrames frames of the reader; returns how many of the input samples
+    // read were NaN or infinite. Throws RenderError:
     // ExitCode::badInput when the processor refuses the file's channel layout,
     // ExitCode::renderFailed when reading or writing fails, ExitCode::interrupted when a stop
     // was requested.
-    Result render(juce::AudioFormatReader& reader, juce::int64 numFrames,
-                  juce::AudioFormatWriter& writer, int blockSize);
+    juce::int64 render(juce::AudioFormatReader& reader, juce::int64 numFrames,
+                       juce::AudioFormatWriter& writer, int blockSize);
 
 private:
-    void prepare(int numChannels, double sampleRate, int blockSize);
-
     juce::AudioProcessor& processor;
     Hooks hooks;
 };

@@ -3,6 +3,7 @@
 #include "processor/Zor551AudioProcessor.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/FileRenderer.h"
+#include "tools/render/GainReductionMeter.h"
 #include "tools/render/InputFile.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/OutputFile.h"
@@ -70,9 +71,12 @@ int run(const juce::StringArray& arguments)
     const auto& stopRequested = watchForInterruption();
     auto processor = createProcessor();
     applySettings(*processor, options);
+    auto meterProcessor = createProcessor();
+    applySettings(*meterProcessor, options);
 
     InputFile input(options.inputPath);
     auto& reader = input.getReader();
+    InputFile meterInput(options.inputPath);
 
     for (const auto& warning : input.getWarnings())
         printWarning(warning);
@@ -88,14 +92,15 @@ int run(const juce::StringArray& arguments)
                           {},
                           0};
     {
+        GainReductionMeter meter(
+            *meterProcessor, [&meterProcessor] { return meterProcessor->getGainReductionDb(); },
+            meterInput.getReader(), input.getNumFrames(), stopRequested);
         TerminalProgress progress("Rendering " + input.getFile().getFileName());
-        FileRenderer renderer(*processor, {[&processor] { return processor->getGainReductionDb(); },
-                                           [&progress](double done) { progress.update(done); },
-                                           &stopRequested});
-        const auto result =
+        FileRenderer renderer(
+            *processor, {[&progress](double done) { progress.update(done); }, &stopRequested});
+        summary.numNonFiniteInputSamples =
             renderer.render(reader, input.getNumFrames(), *writer, options.blockSize);
-        summary.gainReduction = result.gainReduction;
-        summary.numNonFiniteInputSamples = result.numNonFiniteInputSamples;
+        summary.gainReduction = meter.getResult();
     }
 
     if (summary.numNonFiniteInputSamples > 0)
