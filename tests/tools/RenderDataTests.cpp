@@ -217,7 +217,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RenderData,
     ::testing::Values(
         bypassCase("Wav8", "WAV", "in.wav", 8, 1), bypassCase("Wav16", "WAV", "in.wav", 16, 2),
-        bypassCase("Wav24", "WAV", "in.wav", 24, 1), bypassCase("Aiff8", "AIFF", "in.aiff", 8, 2),
+        bypassCase("Wav24", "WAV", "in.wav", 24, 1),
+        DataCase{"WavInteger32",
+                 [](const juce::File& folder)
+                 {
+                     const auto samples = everyStep(32, 2);
+                     writePcmWav(folder.getChildFile("in.wav"), samples, 32);
+                     return samples;
+                 },
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        bypassCase("Aiff8", "AIFF", "in.aiff", 8, 2),
         bypassCase("Aiff16", "AIFF", "in.aiff", 16, 1),
         bypassCase("Aiff24", "AIFF", "in.aiff", 24, 2),
         bypassCase("Flac16", "FLAC", "in.flac", 16, 1),

@@ -38,9 +38,7 @@ std::unique_ptr<juce::AudioFormatWriter>
 createWriter(OutputFile& output, const OutputFormat& format, const juce::AudioFormatReader& reader)
 {
     auto stream = output.createStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        format.format->createWriterFor(stream.get(), reader.sampleRate, reader.numChannels,
-                                       format.bitsPerSample, format.metadata, 0));
+    auto writer = format.createWriterFor(stream.get(), reader.sampleRate, reader.numChannels);
 
     if (writer == nullptr)
         throw RenderError(

@@ -1,5 +1,6 @@
 #include "tools/render/OutputFormat.h"
 
+#include "tools/render/Int32WavWriter.h"
 #include "tools/render/RenderError.h"
 
 namespace Zor551Render
@@ -32,10 +33,20 @@ juce::String OutputFormat::describe(double sampleRate, int numChannels) const
     const auto channels = numChannels == 1   ? juce::String("mono")
                           : numChannels == 2 ? juce::String("stereo")
                                              : juce::String(numChannels) + " channels";
-    const auto bits =
-        juce::String(bitsPerSample) + (bitsPerSample == floatBits ? "-bit float" : "-bit");
+    const auto bits = juce::String(bitsPerSample) + (floatingPoint ? "-bit float" : "-bit");
     return getShortName(*format) + ", " + juce::String(juce::roundToInt(sampleRate)) + " Hz, " +
            bits + ", " + channels;
+}
+
+std::unique_ptr<juce::AudioFormatWriter>
+OutputFormat::createWriterFor(juce::OutputStream* stream, double sampleRate,
+                              unsigned int numChannels) const
+{
+    if (writesInt32())
+        return std::make_unique<Int32WavWriter>(stream, sampleRate, numChannels);
+
+    return std::unique_ptr<juce::AudioFormatWriter>(
+        format->createWriterFor(stream, sampleRate, numChannels, bitsPerSample, metadata, 0));
 }
 
 OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::File& output)
@@ -50,11 +61,13 @@ OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::F
                             ? &inputFormat
                             : input.getFormatManager().findFormatForFileExtension("wav");
         chosen.bitsPerSample = floatBits;
+        chosen.floatingPoint = true;
     }
     else
     {
         chosen.format = &inputFormat;
         chosen.bitsPerSample = (int)reader.bitsPerSample;
+        chosen.floatingPoint = reader.usesFloatingPointData;
 
         if (!writesBits(inputFormat, chosen.bitsPerSample))
             failOutput("cannot write " + juce::String(chosen.bitsPerSample) + "-bit " +

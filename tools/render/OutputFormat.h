@@ -5,24 +5,33 @@
 namespace Zor551Render
 {
 
-// How the output is written: the input's format and bit depth, or 32-bit float in a format
-// that stores it (the input's own if it can, otherwise WAV).
+// How the output is written: the input's format, bit depth and sample encoding (integer or
+// float), or 32-bit float in a format that stores it (the input's own if it can, otherwise WAV).
 struct OutputFormat
 {
     juce::AudioFormat* format = nullptr;
     int bitsPerSample = 0;
+    bool floatingPoint = false;
     juce::StringPairArray metadata; // the input's metadata, kept when the format stays the same
 
     // e.g. "WAV, 48000 Hz, 16-bit, mono"
     juce::String describe(double sampleRate, int numChannels) const;
+
+    // Only WAV files offer 32 bits, and JUCE writes them as float.
+    bool writesInt32() const noexcept { return bitsPerSample == 32 && !floatingPoint; }
+
+    // A writer into the stream, which it takes over; nullptr if the format cannot write this.
+    // 32-bit integer WAV goes to Int32WavWriter, as JUCE writes every 32-bit WAV as float.
+    std::unique_ptr<juce::AudioFormatWriter>
+    createWriterFor(juce::OutputStream* stream, double sampleRate, unsigned int numChannels) const;
 };
 
 // "WAV", "AIFF", "FLAC".
 juce::String getShortName(const juce::AudioFormat& format);
 
 // Throws RenderError with ExitCode::badOutput when the format cannot store the input's bit
-// depth (suggesting --float), or when the output's file name does not end in one of the
-// chosen format's extensions.
+// depth and encoding (suggesting --float), or when the output's file name does not end in one of
+// the chosen format's extensions.
 OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::File& output);
 
 } // namespace Zor551Render
