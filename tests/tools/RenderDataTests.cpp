@@ -87,6 +87,26 @@ void cutAfter(const juce::File& file, size_t numFrames, size_t bytesPerFrame)
     file.replaceWithData(data.getData(), audioDataOffset(data) + numFrames * bytesPerFrame);
 }
 
+// Keeps the first half of a file's bytes.
+void cutInHalf(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData(data);
+    file.replaceWithData(data.getData(), data.getSize() / 2);
+}
+
+// The frames at the start of a damaged file that JUCE's reader still reads as they were
+// written; it gives silence where the data is missing.
+size_t framesReadBack(const juce::File& file, const IntegerSamples& written)
+{
+    const auto read = readIntegerSamples(file);
+    size_t frames = 0;
+    while (frames < written[0].size() && read[0][frames] == written[0][frames] &&
+           read.back()[frames] == written.back()[frames])
+        ++frames;
+    return frames;
+}
+
 // Makes a WAV header promise 4 GB of data.
 void claimFourGigabytes(const juce::File& file)
 {
@@ -292,6 +312,19 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "warning: the input 'in.aiff' is cut short: its header promises 65537 samples "
                  "per channel, but the file holds 777; rendering those\n",
+                 holdsExactly},
+        DataCase{"FlacCutShort",
+                 writeSteps("FLAC", "in.flac", 16, 2,
+                            [](const juce::File& file, size_t)
+                            {
+                                const auto written = everyStep(16, 2);
+                                cutInHalf(file);
+                                return framesReadBack(file, written);
+                            }),
+                 {"--bypass", "in.flac", "out.flac"},
+                 0,
+                 "warning: the input 'in.flac' is cut short: its header promises 65536 samples "
+                 "per channel, but the file holds ",
                  holdsExactly},
         DataCase{"NotANumberPassesBypass",
                  writeNotANumbers,

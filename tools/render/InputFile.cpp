@@ -1,5 +1,6 @@
 #include "tools/render/InputFile.h"
 
+#include "tools/render/FlacFrameCount.h"
 #include "tools/render/RenderError.h"
 
 #include <cmath>
@@ -18,11 +19,14 @@ constexpr unsigned int maximumChannels = 2;
 
 // The whole frames that the file really holds. Formats whose readers can map the file (WAV,
 // AIFF) tell it exactly: the mapped section ends where the file does, whatever the header says.
-// Mapping fails only when not one byte of the audio data is there. Other formats: the header's
-// count.
+// Mapping fails only when not one byte of the audio data is there. FLAC frames are counted by
+// decoding them.
 juce::int64 countFramesPresent(juce::AudioFormat& format, const juce::File& file,
                                juce::int64 framesInHeader)
 {
+    if (dynamic_cast<juce::FlacAudioFormat*>(&format) != nullptr)
+        return juce::jmin(framesInHeader, countFlacFrames(file));
+
     std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped(
         format.createMemoryMappedReader(file));
 
