@@ -102,4 +102,15 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     }
 }
 
+std::unique_ptr<juce::AudioFormatReader> InputFile::createAnotherReader() const
+{
+    std::unique_ptr<juce::AudioFormatReader> another(
+        format->createReaderFor(new juce::FileInputStream(file), true));
+
+    if (another == nullptr)
+        failInput("cannot read the input file '" + file.getFullPathName() + "' a second time");
+
+    return another;
+}
+
 } // namespace Zor551Render

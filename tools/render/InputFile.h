@@ -28,6 +28,10 @@ public:
     // What the user should know about the file, such as a header that promises too much.
     const juce::StringArray& getWarnings() const noexcept { return warnings; }
 
+    // Another reader of the same file, for reading it twice at once. Throws RenderError with
+    // ExitCode::badInput if the file cannot be opened again.
+    std::unique_ptr<juce::AudioFormatReader> createAnotherReader() const;
+
     // The formats the renderer reads and writes.
     juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
 

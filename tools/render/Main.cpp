@@ -69,12 +69,13 @@ int run(const juce::StringArray& arguments)
     const auto& stopRequested = watchForInterruption();
     auto processor = createProcessor();
     applySettings(*processor, options);
+    // A twin with the same settings that the summary's meter reads (GainReductionMeter.h).
     auto meterProcessor = createProcessor();
     applySettings(*meterProcessor, options);
 
     InputFile input(options.inputPath);
     auto& reader = input.getReader();
-    InputFile meterInput(options.inputPath);
+    const auto meterReader = input.createAnotherReader();
 
     for (const auto& warning : input.getWarnings())
         printWarning(warning);
@@ -92,7 +93,7 @@ int run(const juce::StringArray& arguments)
     {
         GainReductionMeter meter(
             *meterProcessor, [&meterProcessor] { return meterProcessor->getGainReductionDb(); },
-            meterInput.getReader(), input.getNumFrames(), stopRequested);
+            *meterReader, input.getNumFrames(), stopRequested);
         TerminalProgress progress("Rendering " + input.getFile().getFileName());
         FileRenderer renderer(
             *processor, {[&progress](double done) { progress.update(done); }, &stopRequested});
