@@ -18,6 +18,12 @@ juce::int64 endOfReading(juce::int64 reading, double sampleRate) noexcept
     return (juce::int64)std::llround((double)reading * sampleRate / readingsPerSecond);
 }
 
+// Intervals differ by a sample at most when the rate is no multiple of the reading rate.
+int longestBlock(double sampleRate) noexcept
+{
+    return (int)juce::jmax((juce::int64)1, endOfReading(1, sampleRate) + 1);
+}
+
 } // namespace
 
 GainReductionMeter::GainReductionMeter(juce::AudioProcessor& processorToUse,
@@ -26,6 +32,8 @@ GainReductionMeter::GainReductionMeter(juce::AudioProcessor& processorToUse,
                                        const std::atomic<bool>& stopRequested)
     : processor(processorToUse), readGainReductionDb(std::move(readMeter))
 {
+    prepareForFile(processor, (int)reader.numChannels, reader.sampleRate,
+                   longestBlock(reader.sampleRate));
     result = std::async(std::launch::async, [this, &reader, numFrames, &stopRequested]
                         { return measure(reader, numFrames, stopRequested); });
 }
@@ -49,10 +57,7 @@ GainReductionStats GainReductionMeter::measure(juce::AudioFormatReader& reader,
 {
     const int numChannels = (int)reader.numChannels;
     const double sampleRate = reader.sampleRate;
-    const int longestBlock = (int)juce::jmax((juce::int64)1, endOfReading(1, sampleRate) + 1);
-    prepareForFile(processor, numChannels, sampleRate, longestBlock);
-
-    juce::AudioBuffer<float> buffer(numChannels, longestBlock);
+    juce::AudioBuffer<float> buffer(numChannels, longestBlock(sampleRate));
     juce::MidiBuffer midi;
     GainReductionStats stats;
     juce::int64 start = 0;

@@ -24,8 +24,10 @@ namespace Zor551Render
 class GainReductionMeter
 {
 public:
-    // Starts measuring the first numFrames frames of the reader at once. The processor (set up
-    // like the rendering one), the reader and the stop flag must outlive this object.
+    // Prepares the processor (set up like the rendering one) for the reader's file and starts
+    // measuring its first numFrames frames at once. The processor, the reader and the stop flag
+    // must outlive this object. Throws RenderError with ExitCode::badInput when the processor
+    // refuses the file's channel count.
     GainReductionMeter(juce::AudioProcessor& processor, std::function<double()> readGainReductionDb,
                        juce::AudioFormatReader& reader, juce::int64 numFrames,
                        const std::atomic<bool>& stopRequested);
