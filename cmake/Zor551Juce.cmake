@@ -23,10 +23,6 @@ set(ZOR551_JUCE_DEFINITIONS
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_LV2=1
-    JUCE_PLUGINHOST_VST=0
-    JUCE_PLUGINHOST_LADSPA=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
@@ -42,6 +38,16 @@ function(zor551_use_juce_headers target)
   target_compile_definitions(${target} PUBLIC ${ZOR551_JUCE_DEFINITIONS})
 endfunction()
 
+# Plug-in hosting, for the programs that load the built plug-ins (the host tests and tools).
+# The plug-ins themselves are built without it: hosting would compile lilv, serd, sord and
+# the VST3 host into them. These settings only decide whether the hosting classes are
+# declared; no class that the project's libraries use changes its layout with them.
+set(ZOR551_JUCE_HOSTING_DEFINITIONS
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_LADSPA=0)
+
 # A static library that compiles the listed JUCE modules once, for programs that are not
 # plug-ins. Link it together with the project's libraries.
 function(zor551_add_juce_runtime name)
@@ -50,7 +56,8 @@ function(zor551_add_juce_runtime name)
       PRIVATE ${ARGN}
       PUBLIC juce::juce_recommended_config_flags
              PkgConfig::ZOR551_SYSTEM_CODECS)
-  target_compile_definitions(${name} PUBLIC ${ZOR551_JUCE_DEFINITIONS} JUCE_STANDALONE_APPLICATION=1)
+  target_compile_definitions(${name} PUBLIC
+      ${ZOR551_JUCE_DEFINITIONS} ${ZOR551_JUCE_HOSTING_DEFINITIONS} JUCE_STANDALONE_APPLICATION=1)
   set_target_properties(${name} PROPERTIES
       INTERFACE_INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>
       INTERFACE_COMPILE_DEFINITIONS $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
