@@ -1,6 +1,7 @@
 #include "editor/ZOR551UI.h"
 
 #include "editor/EditorImages.h"
+#include "processor/ParameterTable.h"
 #include "processor/Zor551AudioProcessor.h"
 
 namespace
@@ -72,13 +73,13 @@ ZOR551UI::ZOR551UI(Zor551AudioProcessor& p, VersionCheckSource versionSource)
                                                    { showPublishedVersion(result); });
     startTimer(versionCheckTimerId, 1000);
 
-    addParameterComponent(0, frequencyKnob.get());
-    addParameterComponent(1, rangeKnob.get());
-    addParameterComponent(2, hfButton.get());
-    addParameterComponent(4, inButton.get());
+    addParameterComponent(ParameterTable::frequency, frequencyKnob.get());
+    addParameterComponent(ParameterTable::range, rangeKnob.get());
+    addParameterComponent(ParameterTable::hf, hfButton.get());
+    addParameterComponent(ParameterTable::in, inButton.get());
 
     for (auto& button : listenButtons)
-        addParameterComponent(3, button.get());
+        addParameterComponent(ParameterTable::listenMode, button.get());
 
     setSize(300, 525);
 

@@ -2,6 +2,7 @@
 
 #include "editor/ZOR551UI.h"
 
+#include "processor/ParameterTable.h"
 #include "processor/Zor551AudioProcessor.h"
 
 namespace
@@ -82,13 +83,13 @@ void ZOR551UI::visibilityChanged()
 void ZOR551UI::buttonClicked(juce::Button* button)
 {
     if (button == inButton.get())
-        toggleParameter(4);
+        toggleParameter(ParameterTable::in);
     else if (button == hfButton.get())
-        toggleParameter(2);
+        toggleParameter(ParameterTable::hf);
 
     for (size_t k = 0; k < listenButtons.size(); ++k)
         if (button == listenButtons[k].get())
-            setParameterWithGesture(3, 0.5 * static_cast<double>(k));
+            setParameterWithGesture(ParameterTable::listenMode, 0.5 * static_cast<double>(k));
 }
 
 void ZOR551UI::toggleParameter(int parameterIndex)
@@ -102,9 +103,9 @@ void ZOR551UI::sliderValueChanged(juce::Slider* slider)
     const auto value = static_cast<float>(slider->getValue());
 
     if (slider == frequencyKnob.get())
-        getParameter(0)->setValueNotifyingHost(value);
+        getParameter(ParameterTable::frequency)->setValueNotifyingHost(value);
     else if (slider == rangeKnob.get())
-        getParameter(1)->setValueNotifyingHost(value);
+        getParameter(ParameterTable::range)->setValueNotifyingHost(value);
 }
 
 void ZOR551UI::sliderDragStarted(juce::Slider* slider)

@@ -2,16 +2,17 @@
 
 #include "dsp/SallenKeyModel.h"
 #include "processor/FrequencyTaper.h"
+#include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 
 namespace
 {
-constexpr double defaultPosition = 0.5;
+const auto& row = ParameterTable::parameter(ParameterTable::frequency);
 } // namespace
 
 FrequencyParameter::FrequencyParameter()
-    : juce::AudioProcessorParameterWithID({"Frequency", 1}, "Frequency"),
-      resistance(resistanceAt(defaultPosition)), cutoffHz(cutoffHzFor(resistance.load()))
+    : juce::AudioProcessorParameterWithID({row.id, 1}, row.name),
+      resistance(resistanceAt(row.defaultValue)), cutoffHz(cutoffHzFor(resistance.load()))
 {
 }
 
@@ -40,12 +41,12 @@ void FrequencyParameter::setValue(float newValue)
 
 float FrequencyParameter::getDefaultValue() const
 {
-    return static_cast<float>(defaultPosition);
+    return row.defaultValue;
 }
 
 juce::String FrequencyParameter::getName(int) const
 {
-    return "Frequency";
+    return row.name;
 }
 
 juce::String FrequencyParameter::getLabel() const

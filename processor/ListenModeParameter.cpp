@@ -1,9 +1,15 @@
 #include "processor/ListenModeParameter.h"
 
+#include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 
+namespace
+{
+const auto& row = ParameterTable::parameter(ParameterTable::listenMode);
+} // namespace
+
 ListenModeParameter::ListenModeParameter()
-    : juce::AudioProcessorParameterWithID({"Listen", 1}, "ListenMode")
+    : juce::AudioProcessorParameterWithID({row.id, 1}, row.name)
 {
 }
 
@@ -24,12 +30,12 @@ void ListenModeParameter::setValue(float newValue)
 
 float ListenModeParameter::getDefaultValue() const
 {
-    return 0.0f;
+    return row.defaultValue;
 }
 
 juce::String ListenModeParameter::getName(int maximumStringLength) const
 {
-    return maximumStringLength >= 6 ? "ListenMode" : "Lstn";
+    return maximumStringLength >= 6 ? row.name : "Lstn";
 }
 
 juce::String ListenModeParameter::getLabel() const

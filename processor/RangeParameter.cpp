@@ -1,8 +1,14 @@
 #include "processor/RangeParameter.h"
 
+#include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 
-RangeParameter::RangeParameter() : juce::AudioProcessorParameterWithID({"Range", 1}, "Range") {}
+namespace
+{
+const auto& row = ParameterTable::parameter(ParameterTable::range);
+} // namespace
+
+RangeParameter::RangeParameter() : juce::AudioProcessorParameterWithID({row.id, 1}, row.name) {}
 
 float RangeParameter::getValue() const
 {
@@ -16,12 +22,12 @@ void RangeParameter::setValue(float newValue)
 
 float RangeParameter::getDefaultValue() const
 {
-    return static_cast<float>(DeEsserDefaults::rangeDb * 0.05);
+    return row.defaultValue;
 }
 
 juce::String RangeParameter::getName(int) const
 {
-    return "Range";
+    return row.name;
 }
 
 juce::String RangeParameter::getLabel() const

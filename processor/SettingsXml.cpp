@@ -1,5 +1,6 @@
 #include "processor/SettingsXml.h"
 
+#include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 #include "processor/PluginIdentity.h"
 
@@ -11,7 +12,11 @@ namespace SettingsXml
 namespace
 {
 constexpr std::string_view tagName = "KWELZOR551SETTINGS";
-const char* const attributeNames[numParameters] = {"Frequency", "Range", "HF", "Listen", "In"};
+
+const char* attributeNameAt(int index)
+{
+    return ParameterTable::parameters[size_t(index)].attributeName;
+}
 
 std::optional<float> parseValue(const juce::String& text)
 {
@@ -81,7 +86,7 @@ bool isOneEmptySettingsElement(std::string_view text)
 
 juce::String attributeName(int index)
 {
-    return juce::isPositiveAndBelow(index, numParameters) ? attributeNames[index] : "";
+    return juce::isPositiveAndBelow(index, numParameters) ? attributeNameAt(index) : "";
 }
 
 juce::String write(const std::array<float, numParameters>& values)
@@ -90,7 +95,7 @@ juce::String write(const std::array<float, numParameters>& values)
     text << "<" << tagName.data() << " Version=\"" << PluginIdentity::versionString << "\"";
 
     for (int i = 0; i < numParameters; ++i)
-        text << " " << attributeNames[i] << "=\""
+        text << " " << attributeNameAt(i) << "=\""
              << ParameterText::general20(static_cast<double>(values[size_t(i)])) << "\"";
 
     return text + "/>";
@@ -108,8 +113,8 @@ std::optional<std::array<std::optional<float>, numParameters>> read(const juce::
 
     std::array<std::optional<float>, numParameters> values;
     for (int i = 0; i < numParameters; ++i)
-        if (element->hasAttribute(attributeNames[i]))
-            values[size_t(i)] = parseValue(element->getStringAttribute(attributeNames[i]));
+        if (element->hasAttribute(attributeNameAt(i)))
+            values[size_t(i)] = parseValue(element->getStringAttribute(attributeNameAt(i)));
 
     return values;
 }

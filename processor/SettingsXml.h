@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterTable.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -12,9 +14,10 @@
 */
 namespace SettingsXml
 {
-constexpr int numParameters = 5;
+constexpr int numParameters = ParameterTable::numParameters;
 
-/** The attribute name of parameter `index`; empty for any other index. */
+/** The attribute name of parameter `index` (from the parameter table); empty for any other
+    index. */
 juce::String attributeName(int index);
 
 /** The text for the five normalised values, in parameter-index order. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -20,9 +22,10 @@ public:
         const char* onPrefix;
     };
 
-    SwitchParameter(const juce::String& parameterId, bool isOnByDefault, Texts stateTexts)
-        : juce::AudioProcessorParameterWithID({parameterId, 1}, parameterId), on(isOnByDefault),
-          onByDefault(isOnByDefault), texts(stateTexts)
+    /** The switch of a row of the parameter table, on by default when the row's default is. */
+    SwitchParameter(const ParameterTable::Parameter& row, Texts stateTexts)
+        : juce::AudioProcessorParameterWithID({row.id, 1}, row.id), on(isOn(row.defaultValue)),
+          onByDefault(isOn(row.defaultValue)), texts(stateTexts)
     {
     }
 
@@ -49,12 +52,18 @@ private:
 class HFParameter : public SwitchParameter
 {
 public:
-    HFParameter() : SwitchParameter("HF", false, {"On", "Off", "On"}) {}
+    HFParameter()
+        : SwitchParameter(ParameterTable::parameter(ParameterTable::hf), {"On", "Off", "On"})
+    {
+    }
 };
 
 /** Parameter 4, "In": off bypasses the de-esser. Shows "In" or "Bypass". */
 class InParameter : public SwitchParameter
 {
 public:
-    InParameter() : SwitchParameter("In", true, {"In", "Bypass", "I"}) {}
+    InParameter()
+        : SwitchParameter(ParameterTable::parameter(ParameterTable::in), {"In", "Bypass", "I"})
+    {
+    }
 };

@@ -9,12 +9,8 @@
 
 namespace
 {
-constexpr int numPrograms = 3;
-
-/** Program 1 ("Soft") and 2 ("Strong"); program 0 takes every parameter's default. */
-constexpr std::array<float, SettingsXml::numParameters> softProgram{0.75f, 0.3f, 1.0f, 0.0f, 1.0f};
-constexpr std::array<float, SettingsXml::numParameters> strongProgram{0.5f, 0.45f, 0.0f, 0.0f,
-                                                                      1.0f};
+constexpr int numParameters = ParameterTable::numParameters;
+constexpr int numPrograms = ParameterTable::numPrograms;
 } // namespace
 
 Zor551AudioProcessor::Zor551AudioProcessor()
@@ -22,13 +18,17 @@ Zor551AudioProcessor::Zor551AudioProcessor()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true))
 {
-    // Index order: Frequency 0, Range 1, HF 2, ListenMode 3, In 4. Each parameter's ID is its
-    // attribute name in the state block; LV2 hosts address parameters by ID, VST3 hosts by index.
+    // In the parameter table's index order, which addParameter() gives them: LV2 hosts address
+    // parameters by ID, VST3 hosts by index.
     addParameter(parameterSet.frequencyParameter = new FrequencyParameter());
     addParameter(parameterSet.rangeParameter = new RangeParameter());
     addParameter(parameterSet.hfParameter = new HFParameter());
     addParameter(parameterSet.listenModeParameter = new ListenModeParameter());
     addParameter(parameterSet.inParameter = new InParameter());
+
+    for (int i = 0; i < numParameters; ++i)
+        jassert(dynamic_cast<juce::AudioProcessorParameterWithID*>(getParameters()[i])->paramID ==
+                ParameterTable::parameters[size_t(i)].id);
 }
 
 Zor551AudioProcessor::~Zor551AudioProcessor() = default;
@@ -143,30 +143,29 @@ void Zor551AudioProcessor::setCurrentProgram(int index)
     if (!juce::isPositiveAndBelow(index, numPrograms))
         return;
 
-    const auto& parameters = getParameters();
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto value = index == 1   ? softProgram[size_t(i)]
-                           : index == 2 ? strongProgram[size_t(i)]
-                                        : parameters[i]->getDefaultValue();
-        setParameter(i, value);
-    }
+    const auto& values = ParameterTable::programs[size_t(index)].values;
+    for (int i = 0; i < numParameters; ++i)
+        setParameter(i, values[size_t(i)]);
 
     currentProgram.store(index);
-    notifyListenersOfValues({true, true, true, true, true});
+    std::array<bool, numParameters> all;
+    all.fill(true);
+    notifyListenersOfValues(all);
 }
 
 const juce::String Zor551AudioProcessor::getProgramName(int index)
 {
-    return juce::isPositiveAndBelow(index, numPrograms) ? programNames[index] : juce::String();
+    return juce::isPositiveAndBelow(index, numPrograms)
+               ? ParameterTable::programs[size_t(index)].name
+               : juce::String();
 }
 
 void Zor551AudioProcessor::changeProgramName(int, const juce::String&) {}
 
 void Zor551AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    std::array<float, SettingsXml::numParameters> values{};
-    for (int i = 0; i < SettingsXml::numParameters; ++i)
+    std::array<float, numParameters> values{};
+    for (int i = 0; i < numParameters; ++i)
         values[size_t(i)] = getParameters()[i]->getValue();
 
     StateBlock::write(SettingsXml::write(values), destData);
@@ -178,12 +177,12 @@ void Zor551AudioProcessor::setStateInformation(const void* data, int sizeInBytes
     if (!values)
         return;
 
-    for (int i = 0; i < SettingsXml::numParameters; ++i)
+    for (int i = 0; i < numParameters; ++i)
         if (const auto value = (*values)[size_t(i)])
             setParameter(i, *value);
 
-    std::array<bool, SettingsXml::numParameters> restored{};
-    for (int i = 0; i < SettingsXml::numParameters; ++i)
+    std::array<bool, numParameters> restored{};
+    for (int i = 0; i < numParameters; ++i)
         restored[size_t(i)] = (*values)[size_t(i)].has_value();
     notifyListenersOfValues(restored);
 }
@@ -193,10 +192,9 @@ juce::String Zor551AudioProcessor::getParameterAttributeName(int index) const
     return SettingsXml::attributeName(index);
 }
 
-void Zor551AudioProcessor::notifyListenersOfValues(
-    const std::array<bool, SettingsXml::numParameters>& which)
+void Zor551AudioProcessor::notifyListenersOfValues(const std::array<bool, numParameters>& which)
 {
-    for (int i = 0; i < SettingsXml::numParameters; ++i)
+    for (int i = 0; i < numParameters; ++i)
         if (which[size_t(i)])
             getParameters()[i]->sendValueChangedMessageToListeners(getParameters()[i]->getValue());
 }

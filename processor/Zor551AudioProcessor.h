@@ -4,6 +4,7 @@
 #include "processor/FrequencyParameter.h"
 #include "processor/ListenModeParameter.h"
 #include "processor/ParameterSet.h"
+#include "processor/ParameterTable.h"
 #include "processor/RangeParameter.h"
 #include "processor/SwitchParameter.h"
 
@@ -13,9 +14,9 @@
 #include <atomic>
 
 /**
-    The ZOR551 plug-in processor that every format wrapper creates: five parameters, three
-    programs, the saved state, and one de-esser that each audio block runs through while
-    "In" is on.
+    The ZOR551 plug-in processor that every format wrapper creates: the parameters and
+    programs of the parameter table, the saved state, and one de-esser that each audio block runs
+   through while "In" is on.
 
     Parameter values reach the de-esser on every path: the index-based setParameter() (and
     the programs and restored state, which use it) pushes them at once, and each block
@@ -85,11 +86,10 @@ public:
 private:
     void pushValuesToDeEsser() noexcept;
     /** Tells the host and the editor the current values of the chosen parameters. */
-    void notifyListenersOfValues(const std::array<bool, 5>& which);
+    void notifyListenersOfValues(const std::array<bool, ParameterTable::numParameters>& which);
     double meanGainReductionDb() const noexcept;
 
     ParameterSet parameterSet;
-    const juce::String programNames[3] = {"default", "Soft", "Strong"};
     std::atomic<int> currentProgram{0};
     KwelDeEsser deEsser;
     std::atomic<double> gainReductionDb{0.0};

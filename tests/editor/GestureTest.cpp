@@ -172,7 +172,8 @@ TEST_F(GestureTest, AButtonShowsItsNewStateAtTheNextRefreshOnly)
 
     click(centreOf(*ui.inButton));
     click(centreOf(*ui.inButton));
-    EXPECT_EQ(processor.getParameters()[4]->getValue(), 1.0f) << "two clicks toggle In twice";
+    EXPECT_EQ(processor.getParameters()[ParameterTable::in]->getValue(), 1.0f)
+        << "two clicks toggle In twice";
 }
 
 TEST_F(GestureTest, AClickOnAnLedLyingOverAButtonChangesNothing)
@@ -189,8 +190,8 @@ TEST_F(GestureTest, AClickOnAnLedLyingOverAButtonChangesNothing)
         EXPECT_TRUE(host.events.empty());
     }
 
-    EXPECT_EQ(processor.getParameters()[4]->getValue(), 1.0f);
-    EXPECT_EQ(processor.getParameters()[2]->getValue(), 0.0f);
+    EXPECT_EQ(processor.getParameters()[ParameterTable::in]->getValue(), 1.0f);
+    EXPECT_EQ(processor.getParameters()[ParameterTable::hf]->getValue(), 0.0f);
 }
 
 TEST_F(GestureTest, AKnobDragSendsEveryValueInsideOneGesture)
@@ -203,8 +204,10 @@ TEST_F(GestureTest, AKnobDragSendsEveryValueInsideOneGesture)
     EXPECT_EQ(std::count_if(host.events.begin(), host.events.end(),
                             [](const HostEvent& e) { return e.kind == HostEvent::Kind::begin; }),
               1);
-    EXPECT_GT(processor.getParameters()[0]->getValue(), 0.6f) << "dragging up turns it up";
-    EXPECT_NEAR(ui.frequencyKnob->getValue(), processor.getParameters()[0]->getValue(), 1e-6);
+    EXPECT_GT(processor.getParameters()[ParameterTable::frequency]->getValue(), 0.6f)
+        << "dragging up turns it up";
+    EXPECT_NEAR(ui.frequencyKnob->getValue(),
+                processor.getParameters()[ParameterTable::frequency]->getValue(), 1e-6);
 }
 
 TEST_F(GestureTest, ADoubleClickResetsAKnobToItsDefaultInsideAGesture)
@@ -227,13 +230,13 @@ TEST_F(GestureTest, ADoubleClickResetsAKnobToItsDefaultInsideAGesture)
 TEST_F(GestureTest, EachMouseWheelStepIsAGestureOfItsOwn)
 {
     HostRecorder host(processor);
-    const auto before = processor.getParameters()[1]->getValue();
+    const auto before = processor.getParameters()[ParameterTable::range]->getValue();
     wheel(centreOf(*ui.rangeKnob), 0.5f);
     wheel(centreOf(*ui.rangeKnob), 0.5f);
 
     ASSERT_EQ(host.events.size(), 6u);
     EXPECT_EQ(expectBracketedChanges(host.events, 1), 2);
-    EXPECT_GT(processor.getParameters()[1]->getValue(), before);
+    EXPECT_GT(processor.getParameters()[ParameterTable::range]->getValue(), before);
 }
 
 TEST_F(GestureTest, AKnobMovedByTheRefreshSendsNothing)

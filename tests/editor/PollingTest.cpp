@@ -56,10 +56,11 @@ TEST_F(PollingTest, TheControlsFollowTheParametersTheHostSets)
     EXPECT_FALSE(isLit(*ui.inLed));
     EXPECT_TRUE(ui.hfButton->getToggleState());
     EXPECT_TRUE(isLit(*ui.hfLed));
-    EXPECT_EQ(ui.frequencyKnob->getValue(), processor.getParameters()[0]->getValue());
+    EXPECT_EQ(ui.frequencyKnob->getValue(),
+              processor.getParameters()[ParameterTable::frequency]->getValue());
     EXPECT_NEAR(ui.frequencyKnob->getValue(), 0.25, 1e-6);
     EXPECT_EQ(ui.rangeKnob->getValue(),
-              static_cast<double>(processor.getParameters()[1]->getValue()));
+              static_cast<double>(processor.getParameters()[ParameterTable::range]->getValue()));
     EXPECT_NEAR(ui.rangeKnob->getValue(), 0.8, 1e-6);
 }
 

@@ -158,8 +158,8 @@ TEST_F(VersionCheckTest, AServerThatNeverAnswersFreezesNothingAndTimesOut)
     ASSERT_TRUE(pumpUntil([&] { return server.connectionsAccepted() == 1; }));
 
     // While the request hangs, the refresh timer still brings the host's changes in.
-    processor.getParameters()[4]->setValue(0.0f);
-    processor.getParameters()[2]->setValue(1.0f);
+    processor.getParameters()[ParameterTable::in]->setValue(0.0f);
+    processor.getParameters()[ParameterTable::hf]->setValue(1.0f);
     EXPECT_TRUE(pumpUntil([&] { return ui->hfButton->getToggleState(); }, 1000));
     EXPECT_FALSE(ui->inButton->getToggleState());
     EXPECT_FALSE(ui->isVersionCheckDone()) << "the request is still waiting for its answer";

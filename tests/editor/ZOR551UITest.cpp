@@ -218,7 +218,7 @@ TEST_F(EditorWindowTest, TheProcessorBuildsAFreshEditorEachTime)
     std::unique_ptr<juce::AudioProcessorEditor> first(processor.createEditor());
     ASSERT_NE(dynamic_cast<Zor551AudioProcessorEditor*>(first.get()), nullptr);
     EXPECT_EQ(first->getBounds(), juce::Rectangle<int>(0, 0, 300, 525));
-    first->setControlHighlight({4, true, red});
+    first->setControlHighlight({ParameterTable::in, true, red});
     EXPECT_EQ(snapshotOf(*first).getPixelAt(85, 42), red);
     first.reset();
 
@@ -229,17 +229,18 @@ TEST_F(EditorWindowTest, TheProcessorBuildsAFreshEditorEachTime)
 
 TEST_F(EditorWindowTest, TellsTheHostWhichParameterEachComponentControls)
 {
-    const std::vector<std::pair<juce::Component*, int>> expected{{ui.frequencyKnob.get(), 0},
-                                                                 {ui.rangeKnob.get(), 1},
-                                                                 {ui.hfButton.get(), 2},
-                                                                 {ui.listenButtons[0].get(), 3},
-                                                                 {ui.listenButtons[1].get(), 3},
-                                                                 {ui.listenButtons[2].get(), 3},
-                                                                 {ui.inButton.get(), 4},
-                                                                 {ui.versionLabel.get(), -1},
-                                                                 {ui.newVersionLink.get(), -1},
-                                                                 {&ui, -1},
-                                                                 {&editor, -1}};
+    const std::vector<std::pair<juce::Component*, int>> expected{
+        {ui.frequencyKnob.get(), ParameterTable::frequency},
+        {ui.rangeKnob.get(), ParameterTable::range},
+        {ui.hfButton.get(), ParameterTable::hf},
+        {ui.listenButtons[0].get(), ParameterTable::listenMode},
+        {ui.listenButtons[1].get(), ParameterTable::listenMode},
+        {ui.listenButtons[2].get(), ParameterTable::listenMode},
+        {ui.inButton.get(), ParameterTable::in},
+        {ui.versionLabel.get(), -1},
+        {ui.newVersionLink.get(), -1},
+        {&ui, -1},
+        {&editor, -1}};
 
     for (const auto& [component, index] : expected)
         EXPECT_EQ(editor.getControlParameterIndex(*component), index) << component->getName();
@@ -253,8 +254,8 @@ TEST_F(EditorWindowTest, MarksTheControlsOfTheParametersTheHostHighlights)
     const auto red = juce::Colour(0xffff0000);
     const auto blue = juce::Colour(0xff0000ff);
 
-    editor.setControlHighlight({3, true, red});
-    editor.setControlHighlight({4, true, blue});
+    editor.setControlHighlight({ParameterTable::listenMode, true, red});
+    editor.setControlHighlight({ParameterTable::in, true, blue});
     auto image = snapshotOf(ui);
 
     // Parameter 3: the three listen buttons, x 235, y 85, width 35, height 141.

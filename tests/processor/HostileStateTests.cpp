@@ -172,7 +172,7 @@ TEST_F(HostileStateTest, EachBlockIsRefusedOrReadWithEveryValueWithinRange)
     {
         SCOPED_TRACE(row.what);
         processor.setCurrentProgram(1);
-        processor.setParameter(3, 1.0f);
+        processor.setParameter(ParameterTable::listenMode, 1.0f);
         ASSERT_EQ(valuesOf(processor), before);
 
         const auto block = envelope(row.text);

@@ -44,7 +44,7 @@ TEST(LoadTimeInitTest, ProcessorsShareTheTaperAndLeaveItIntact)
     auto first = std::make_unique<Zor551AudioProcessor>();
     {
         Zor551AudioProcessor second;
-        second.setParameter(0, 0.25f);
+        second.setParameter(ParameterTable::frequency, 0.25f);
     }
     first.reset();
     Zor551AudioProcessor third;

@@ -99,7 +99,7 @@ TEST_F(ProcessorTest, InOffPassesTheInputUnchangedAndMetersNothing)
     processInBlocks(processor, warmUp, 512);
     ASSERT_GT(processor.getGainReductionDb(), 0.0);
 
-    processor.setParameter(4, 0.0f);
+    processor.setParameter(ParameterTable::in, 0.0f);
     const auto input = makeNoise(2, 4800, 0.5f, 2);
     auto buffer = input;
     processInBlocks(processor, buffer, 512);
@@ -144,7 +144,7 @@ TEST(ProcessorLayoutTest, OneInputTwoOutputsDeEssesTheInputAndZeroesTheSecondOut
         SCOPED_TRACE(in);
         AnyLayoutProcessor processor;
         setLayout(processor, Layout::mono(), Layout::stereo());
-        processor.setParameter(4, in ? 1.0f : 0.0f);
+        processor.setParameter(ParameterTable::in, in ? 1.0f : 0.0f);
         processor.prepareToPlay(48000.0, 480);
         EXPECT_EQ(processor.getDeEsser().channels.size(), 1);
 
@@ -195,12 +195,12 @@ TEST_F(ProcessorTest, SetParameterOutOfRangeChangesNoParameterButPushesAgain)
 
 TEST_F(ProcessorTest, SetParameterPushesEveryValueIntoTheDeEsser)
 {
-    processor.setParameter(0, 0.75f);
+    processor.setParameter(ParameterTable::frequency, 0.75f);
     expectDeEsserHolds(630.0, 7.0, false, 0);
-    processor.setParameter(1, 0.5f);
+    processor.setParameter(ParameterTable::range, 0.5f);
     expectDeEsserHolds(630.0, 10.0, false, 0);
-    processor.setParameter(2, 1.0f);
-    processor.setParameter(3, 0.5f);
+    processor.setParameter(ParameterTable::hf, 1.0f);
+    processor.setParameter(ParameterTable::listenMode, 0.5f);
     expectDeEsserHolds(630.0, 10.0, true, 1);
 }
 
@@ -221,8 +221,8 @@ TEST_F(ProcessorTest, ValuesSetOnTheParameterObjectsReachTheDeEsserBeforeTheNext
 
 TEST_F(ProcessorTest, PrepareHandsTheCurrentValuesToTheDeEsser)
 {
-    processor.getParameters()[0]->setValue(0.25f);
-    processor.getParameters()[3]->setValue(0.5f);
+    processor.getParameters()[ParameterTable::frequency]->setValue(0.25f);
+    processor.getParameters()[ParameterTable::listenMode]->setValue(0.5f);
     processor.prepareToPlay(96000.0, 128);
     EXPECT_EQ(processor.getDeEsser().getSampleRate(), 96000.0);
     EXPECT_EQ(processor.getDeEsser().channels.size(), 2);
@@ -331,10 +331,10 @@ TEST_F(ProcessorTest, AudioThreadDoesNotAllocateForBlocksUpToThePreparedSize)
 
     ScopedAllocationCounter counter;
     processor.processBlock(buffer, midi);
-    processor.setParameter(0, 0.8f);
-    processor.getParameters()[1]->setValue(0.9f);
+    processor.setParameter(ParameterTable::frequency, 0.8f);
+    processor.getParameters()[ParameterTable::range]->setValue(0.9f);
     processor.processBlock(smaller, midi);
-    processor.setParameter(4, 0.0f);
+    processor.setParameter(ParameterTable::in, 0.0f);
     processor.processBlock(buffer, midi);
     EXPECT_EQ(counter.getCount(), 0u);
 }

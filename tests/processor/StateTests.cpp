@@ -35,7 +35,7 @@ struct StateTest : ::testing::Test
     StateTest()
     {
         processor.setCurrentProgram(1);
-        processor.setParameter(3, 1.0f);
+        processor.setParameter(ParameterTable::listenMode, 1.0f);
     }
 
     void expectRestoreChangesNothing(const void* data, int size)
@@ -108,7 +108,7 @@ TEST(StateBlockTest, AttributeNamesByIndexAreTheParameterIds)
 
 TEST_F(StateTest, RoundTripIntoASecondInstanceRestoresEveryValueAndTheSameBytes)
 {
-    processor.setParameter(0, 0.3f);
+    processor.setParameter(ParameterTable::frequency, 0.3f);
     juce::MemoryBlock saved;
     processor.getStateInformation(saved);
 

@@ -1,5 +1,6 @@
 #include "tools/render/CommandLine.h"
 
+#include "processor/ParameterTable.h"
 #include "tools/render/RenderError.h"
 
 namespace Zor551Render
@@ -11,14 +12,16 @@ namespace
 struct ParameterOption
 {
     const char* option;
-    const char* parameterName;
+    ParameterTable::Index parameter;
+
+    const char* parameterName() const { return ParameterTable::parameter(parameter).name; }
 };
 
 constexpr ParameterOption parameterOptions[] = {
-    {"--frequency", "Frequency"},
-    {"--range", "Range"},
-    {"--hf", "HF"},
-    {"--listen", "ListenMode"},
+    {"--frequency", ParameterTable::frequency},
+    {"--range", ParameterTable::range},
+    {"--hf", ParameterTable::hf},
+    {"--listen", ParameterTable::listenMode},
 };
 
 [[noreturn]] void failUsage(const juce::String& message)
@@ -125,12 +128,13 @@ RenderOptions parseCommandLine(const juce::StringArray& arguments)
                 failUsage("option --program needs a program name");
         }
         else if (auto* parameterOption = findParameterOption(name))
-            options.parameterTexts.push_back({name, parameterOption->parameterName, takeValue()});
+            options.parameterTexts.push_back({name, parameterOption->parameterName(), takeValue()});
         else if (name == "--bypass")
         {
             refuseValue();
             // What a user types into the In parameter to switch it off.
-            options.parameterTexts.push_back({name, "In", "Bypass"});
+            options.parameterTexts.push_back(
+                {name, ParameterTable::parameter(ParameterTable::in).name, "Bypass"});
         }
         else if (name == "--block")
             options.blockSize = parseBlockSize(takeValue());
