@@ -1,11 +1,8 @@
 #include "HostedPlugin.h"
+#include "Vst3Module.h"
 #include "processor/PluginIdentity.h"
 
-#include <pluginterfaces/base/ipluginbase.h>
-
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 // The built VST3 bundle, loaded through JUCE's VST3 hosting and through its factory.
 
@@ -60,37 +57,6 @@ juce::String settingsText(const juce::MemoryBlock& chunk)
                                   int(chunk.getSize() - offset - 1));
 }
 
-/** The module's factory, as a VST 3 host sees it. */
-struct ModuleFactory
-{
-    ModuleFactory()
-    {
-        handle = dlopen(module.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-        using InitModule = bool (*)(void*);
-        using GetFactory = Steinberg::IPluginFactory* (*)();
-        if (auto init = reinterpret_cast<InitModule>(dlsym(handle, "ModuleEntry")))
-            initialised = init(handle);
-        if (auto get = reinterpret_cast<GetFactory>(dlsym(handle, "GetPluginFactory")))
-            factory = get();
-    }
-
-    ~ModuleFactory()
-    {
-        if (factory != nullptr)
-            factory->release();
-        if (initialised)
-            if (auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit")))
-                exit();
-        if (handle != nullptr)
-            dlclose(handle);
-    }
-
-    void* handle = nullptr;
-    bool initialised = false;
-    Steinberg::IPluginFactory* factory = nullptr;
-};
 } // namespace
 
 TEST_F(Vst3HostTest, DescriptionCarriesTheIdentity)
@@ -109,19 +75,20 @@ TEST_F(Vst3HostTest, DescriptionCarriesTheIdentity)
 
 TEST(Vst3FactoryTest, FactoryAndClassesCarryTheIdentityAndTheDerivedClassIds)
 {
-    ModuleFactory module;
-    ASSERT_NE(module.factory, nullptr);
+    Vst3Module vst3(ZOR551_VST3_MODULE);
+    auto* factory = vst3.getFactory();
+    ASSERT_NE(factory, nullptr);
 
     Steinberg::PFactoryInfo factoryInfo;
-    ASSERT_EQ(module.factory->getFactoryInfo(&factoryInfo), Steinberg::kResultOk);
+    ASSERT_EQ(factory->getFactoryInfo(&factoryInfo), Steinberg::kResultOk);
     EXPECT_STREQ(factoryInfo.vendor, PluginIdentity::manufacturer);
     EXPECT_STREQ(factoryInfo.url, PluginIdentity::website);
     EXPECT_STREQ(factoryInfo.email, PluginIdentity::email);
     EXPECT_EQ(factoryInfo.flags, Steinberg::PFactoryInfo::kUnicode);
 
     Steinberg::IPluginFactory2* factory2 = nullptr;
-    ASSERT_EQ(module.factory->queryInterface(Steinberg::IPluginFactory2_iid,
-                                             reinterpret_cast<void**>(&factory2)),
+    ASSERT_EQ(factory->queryInterface(Steinberg::IPluginFactory2_iid,
+                                      reinterpret_cast<void**>(&factory2)),
               Steinberg::kResultOk);
 
     const struct
@@ -134,7 +101,7 @@ TEST(Vst3FactoryTest, FactoryAndClassesCarryTheIdentityAndTheDerivedClassIds)
     {
         SCOPED_TRACE(expected.category);
         bool found = false;
-        for (int i = 0; i < module.factory->countClasses(); ++i)
+        for (int i = 0; i < factory->countClasses(); ++i)
         {
             Steinberg::PClassInfo2 info;
             ASSERT_EQ(factory2->getClassInfo2(i, &info), Steinberg::kResultOk);
