@@ -48,6 +48,11 @@ int ListenModeParameter::getNumSteps() const
     return 3;
 }
 
+bool ListenModeParameter::isDiscrete() const
+{
+    return true;
+}
+
 juce::String ListenModeParameter::getText(float value, int maximumStringLength) const
 {
     switch (modeFor(value))

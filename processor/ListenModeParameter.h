@@ -7,7 +7,8 @@
 /**
     Parameter 3, "ListenMode": what the de-esser lets through. Mode 0 is the normal output
     ("Out"), 1 the detector band ("Detector"), 2 the difference ("DS"). Normalised values
-    outside 0...1 give other modes, kept as they are ("Err").
+    outside 0...1 give other modes, kept as they are ("Err"). Hosts see three discrete steps
+    (a VST3 step count of 2, an LV2 enumeration) labelled with the mode texts.
 */
 class ListenModeParameter : public juce::AudioProcessorParameterWithID
 {
@@ -23,6 +24,7 @@ public:
     juce::String getName(int maximumStringLength) const override;
     juce::String getLabel() const override;
     int getNumSteps() const override;
+    bool isDiscrete() const override;
     juce::String getText(float value, int maximumStringLength) const override;
     float getValueForText(const juce::String& text) const override;
 

@@ -30,6 +30,16 @@ int SwitchParameter::getNumSteps() const
     return 2;
 }
 
+bool SwitchParameter::isDiscrete() const
+{
+    return true;
+}
+
+bool SwitchParameter::isBoolean() const
+{
+    return true;
+}
+
 juce::String SwitchParameter::getText(float value, int) const
 {
     return isOn(value) ? texts.on : texts.off;

@@ -9,7 +9,8 @@
 /**
     An on/off parameter with two steps: on for normalised values from 0.5 (NaN is off). Its
     name is its ID; it shows one of two texts and reads as on any text that begins with a
-    given prefix (case-sensitive).
+    given prefix (case-sensitive). Hosts see it as a boolean switch (a VST3 step count of 1,
+    an LV2 toggle) labelled with the two texts.
 */
 class SwitchParameter : public juce::AudioProcessorParameterWithID
 {
@@ -35,6 +36,8 @@ public:
     juce::String getName(int maximumStringLength) const override;
     juce::String getLabel() const override;
     int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
     juce::String getText(float value, int maximumStringLength) const override;
     float getValueForText(const juce::String& text) const override;
 

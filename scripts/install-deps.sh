@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   zlib1g-dev libjack-jackd2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  lv2-dev lilv-utils
+  lv2-dev lilv-utils liblilv-dev
   alsa-utils
   xvfb xauth fonts-dejavu-core
   xdotool imagemagick

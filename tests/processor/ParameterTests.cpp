@@ -59,6 +59,32 @@ TEST_F(ParameterTest, NewProcessorHasTheFiveParametersAtTheirDefaultsInIndexOrde
     }
 }
 
+TEST_F(ParameterTest, SwitchesAndListenModeAreSteppedForHostsWithTheirOwnTextsPerStep)
+{
+    const struct
+    {
+        bool discrete;
+        bool boolean;
+        juce::StringArray stepTexts;
+    } table[] = {
+        {false, false, {}},
+        {false, false, {}},
+        {true, true, {"Off", "On"}},
+        {true, false, {"Out", "Detector", "DS"}},
+        {true, true, {"Bypass", "In"}},
+    };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto& p = parameter(i);
+        EXPECT_EQ(p.isDiscrete(), table[i].discrete);
+        EXPECT_EQ(p.isBoolean(), table[i].boolean);
+        // JUCE's wrappers label the steps with these: the parameter's texts at 0 ... 1.
+        EXPECT_EQ(p.getAllValueStrings(), table[i].stepTexts);
+    }
+}
+
 TEST_F(ParameterTest, ParameterSetPointsAtTheParameterObjects)
 {
     EXPECT_EQ(static_cast<juce::AudioProcessorParameter*>(set.frequencyParameter), &parameter(0));
