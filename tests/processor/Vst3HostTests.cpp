@@ -32,6 +32,23 @@ struct Vst3HostTest : ::testing::Test
         const auto descriptions = HostedPlugin::describe(format, bundle.getFullPathName());
         return descriptions.isEmpty() ? nullptr : HostedPlugin::create(format, *descriptions[0]);
     }
+
+    /** A new instance with this layout on its input and output, prepared again; nullptr when
+        the plug-in refuses the layout. */
+    std::unique_ptr<juce::AudioPluginInstance> createInstance(const juce::AudioChannelSet& layout)
+    {
+        auto instance = createInstance();
+        if (instance == nullptr)
+            return nullptr;
+        juce::AudioProcessor::BusesLayout buses;
+        buses.inputBuses.add(layout);
+        buses.outputBuses.add(layout);
+        instance->releaseResources();
+        if (!instance->setBusesLayout(buses))
+            return nullptr;
+        instance->prepareToPlay(48000.0, 512);
+        return instance;
+    }
 };
 
 /** The plug-in component's own state inside what JUCE's VST3 host saves. */
@@ -156,14 +173,8 @@ TEST_F(Vst3HostTest, DeEssesTheVoiceAndPassesItUnchangedWithInOff)
     for (const auto& layout : {juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo()})
     {
         SCOPED_TRACE(layout.getDescription());
-        auto instance = createInstance();
+        auto instance = createInstance(layout);
         ASSERT_NE(instance, nullptr);
-        juce::AudioProcessor::BusesLayout buses;
-        buses.inputBuses.add(layout);
-        buses.outputBuses.add(layout);
-        instance->releaseResources();
-        ASSERT_TRUE(instance->setBusesLayout(buses));
-        instance->prepareToPlay(48000.0, 512);
 
         const auto voice = HostedPlugin::loadVoice(layout.size());
         ASSERT_GT(voice.getNumSamples(), 48000);
@@ -180,6 +191,38 @@ TEST_F(Vst3HostTest, DeEssesTheVoiceAndPassesItUnchangedWithInOff)
             EXPECT_EQ(std::memcmp(bypassed.getReadPointer(channel), voice.getReadPointer(channel),
                                   sizeof(float) * size_t(voice.getNumSamples())),
                       0);
+    }
+}
+
+TEST_F(Vst3HostTest, StartsStereoAndDeEssesEachChannelAsAMonoInstanceDoes)
+{
+    auto stereo = createInstance();
+    ASSERT_NE(stereo, nullptr);
+    EXPECT_EQ(stereo->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ(stereo->getMainBusNumOutputChannels(), 2);
+
+    // Two different channels: the voice, and the voice 12 dB down.
+    auto input = HostedPlugin::loadVoice(2);
+    ASSERT_GT(input.getNumSamples(), 48000);
+    input.applyGain(1, 0, input.getNumSamples(), 0.25f);
+    const auto stereoOutput = HostedPlugin::process(*stereo, input);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        SCOPED_TRACE(channel);
+        auto mono = createInstance(juce::AudioChannelSet::mono());
+        ASSERT_NE(mono, nullptr);
+
+        juce::AudioBuffer<float> one(1, input.getNumSamples());
+        one.copyFrom(0, 0, input, channel, 0, input.getNumSamples());
+        const auto monoOutput = HostedPlugin::process(*mono, one);
+        // Each instance dithers with its own random generator: two independent dithers differ
+        // by about 3e-6 RMS at the output, while de-essing changes this voice by about 1e-3.
+        double squares = 0.0;
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            squares += juce::square(double(monoOutput.getSample(0, i)) -
+                                    double(stereoOutput.getSample(channel, i)));
+        EXPECT_LT(std::sqrt(squares / input.getNumSamples()), 1.0e-5);
     }
 }
 

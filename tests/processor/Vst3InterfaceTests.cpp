@@ -7,7 +7,8 @@
 #include <vector>
 
 // The built VST3 plug-in through the VST 3 SDK's interfaces, as a host such as Ardour sees
-// it: what the edit controller tells about each parameter.
+// it: what the edit controller tells about each parameter, and which speaker arrangements
+// the audio component offers and accepts.
 
 namespace
 {
@@ -47,6 +48,13 @@ struct Vst3InterfaceTest : ::testing::Test
         return juce::String(juce::CharPointer_UTF16(
             reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
     }
+
+    Vst::SpeakerArrangement arrangement(Vst::BusDirection direction) const
+    {
+        Vst::SpeakerArrangement result = 0;
+        EXPECT_EQ(plugin->processor->getBusArrangement(direction, 0, result), kResultTrue);
+        return result;
+    }
 };
 } // namespace
 
@@ -77,5 +85,49 @@ TEST_F(Vst3InterfaceTest, SwitchesAreSteppedAndLabelledWithTheirTextsAndKnobsAre
         // A host reads step i at the normalised value i / stepCount.
         for (size_t i = 0; i < row.stepTexts.size(); ++i)
             EXPECT_EQ(textOf(info.id, double(i) / double(row.stepCount)), row.stepTexts[i]);
+    }
+}
+
+TEST_F(Vst3InterfaceTest, MainBusesAreStereoByDefault)
+{
+    for (const auto direction : {Vst::kInput, Vst::kOutput})
+    {
+        SCOPED_TRACE(direction);
+        ASSERT_EQ(plugin->component->getBusCount(Vst::kAudio, direction), 1);
+        Vst::BusInfo info{};
+        ASSERT_EQ(plugin->component->getBusInfo(Vst::kAudio, direction, 0, info), kResultTrue);
+        EXPECT_EQ(info.channelCount, 2);
+        EXPECT_EQ(info.busType, Vst::kMain);
+        EXPECT_NE(info.flags & Vst::BusInfo::kDefaultActive, 0u);
+        EXPECT_EQ(arrangement(direction), Vst::SpeakerArr::kStereo);
+    }
+}
+
+TEST_F(Vst3InterfaceTest, AcceptsMonoAndStereoAndRefusesOtherArrangements)
+{
+    using namespace Vst::SpeakerArr;
+    const struct
+    {
+        Vst::SpeakerArrangement input, output;
+        tresult result;
+    } table[] = {
+        {kMono, kMono, kResultTrue},     {kStereo, kStereo, kResultTrue},
+        {kMono, kMono, kResultTrue},     {kMono, kStereo, kResultFalse},
+        {kStereo, kMono, kResultFalse},  {k51, k51, kResultFalse},
+        {kStereo, kEmpty, kResultFalse}, {k30Cine, k30Cine, kResultFalse},
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(juce::String::toHexString(static_cast<juce::int64>(row.input)) + " to " +
+                     juce::String::toHexString(static_cast<juce::int64>(row.output)));
+        auto input = row.input;
+        auto output = row.output;
+        EXPECT_EQ(plugin->processor->setBusArrangements(&input, 1, &output, 1), row.result);
+        if (row.result == kResultTrue)
+        {
+            EXPECT_EQ(arrangement(Vst::kInput), row.input);
+            EXPECT_EQ(arrangement(Vst::kOutput), row.output);
+        }
     }
 }
