@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-// The built LV2 bundle's description read with lilv, as LV2 hosts read it: the parameters
-// (LV2 properties) with their ranges and steps.
+// The built LV2 bundle's description read with lilv, as LV2 hosts read it: the plug-in class,
+// the factory presets, and the parameters (LV2 properties) with their ranges and steps.
 
 namespace
 {
@@ -101,6 +101,36 @@ struct Lv2DescriptionTest : ::testing::Test
     void SetUp() override { ASSERT_NE(lv2.plugin, nullptr); }
 };
 } // namespace
+
+TEST_F(Lv2DescriptionTest, PluginIsADynamicsPlugin)
+{
+    const auto* pluginClass = lilv_plugin_get_class(lv2.plugin);
+    ASSERT_NE(pluginClass, nullptr);
+    EXPECT_STREQ(lilv_node_as_uri(lilv_plugin_class_get_uri(pluginClass)),
+                 (lv2Core + "DynamicsPlugin").toRawUTF8());
+}
+
+TEST_F(Lv2DescriptionTest, TheThreeProgramsArePresetsWithAComment)
+{
+    auto* presets =
+        lilv_plugin_get_related(lv2.plugin, lv2.uri("http://lv2plug.in/ns/ext/presets#Preset"));
+    ASSERT_NE(presets, nullptr);
+    juce::StringArray labels;
+    LILV_FOREACH(nodes, i, presets)
+    {
+        const auto* preset = lilv_nodes_get(presets, i);
+        // Hosts load a preset's own description before they read it.
+        lilv_world_load_resource(lv2.world, preset);
+        const auto label = lv2.valueOf(preset, rdfs + "label");
+        labels.add(label);
+        SCOPED_TRACE(label);
+        // Ardour files a preset with a comment as the factory's, one without as the user's.
+        EXPECT_EQ(lv2.valueOf(preset, rdfs + "comment"), "Factory program of ZOR551");
+    }
+    lilv_nodes_free(presets);
+    labels.sort(true);
+    EXPECT_EQ(labels.joinIntoString(", "), "default, Soft, Strong");
+}
 
 TEST_F(Lv2DescriptionTest, ParametersArePropertiesWithTheirRangesAndTheSwitchesSteps)
 {

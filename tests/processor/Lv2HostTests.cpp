@@ -28,7 +28,10 @@ struct Lv2HostTest : ::testing::Test
 
 juce::String runLv2Info()
 {
-    setenv("LV2_PATH", bundle.getParentDirectory().getFullPathName().toRawUTF8(), 1);
+    // The bundle's folder, and the core specification's for the names of the plug-in classes.
+    const auto path = bundle.getParentDirectory().getFullPathName() + ":" +
+                      juce::File(ZOR551_LV2_CORE_BUNDLE).getParentDirectory().getFullPathName();
+    setenv("LV2_PATH", path.toRawUTF8(), 1);
     juce::ChildProcess process;
     if (!process.start(juce::StringArray{ZOR551_LV2INFO, PluginIdentity::lv2Uri}))
         return {};
@@ -111,7 +114,7 @@ TEST(Lv2InfoTest, MetadataCarriesTheIdentityPresetsAndMonoPorts)
     EXPECT_TRUE(containsLine(output, "Author:", "Kwelaudio"));
     EXPECT_TRUE(containsLine(output, "Author Homepage:", PluginIdentity::website));
     EXPECT_TRUE(containsLine(output, "Author Email:", PluginIdentity::email));
-    EXPECT_TRUE(containsLine(output, "Class:", "Plugin"));
+    EXPECT_TRUE(containsLine(output, "Class:", "Dynamics Plugin"));
     for (const auto* preset : {"default", "Soft", "Strong"})
         EXPECT_TRUE(output.contains(juce::String("\n\t         ") + preset + "\n")) << preset;
     EXPECT_TRUE(containsLine(output, "Symbol:", "audio_in_1"));
