@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ChannelBiquad.h"
 #include "dsp/OnePoleFilter.h"
 #include "dsp/RmsDetector.h"
 
@@ -7,13 +8,6 @@
 
 #include <array>
 #include <atomic>
-
-/** A juce::IIRFilter that can tell whether its two state values are finite. */
-class CheckedIIRFilter : public juce::IIRFilter
-{
-public:
-    bool hasFiniteState() const noexcept { return std::isfinite(v1) && std::isfinite(v2); }
-};
 
 /**
     The state one audio channel of the de-esser carries from block to block: the modelled
@@ -39,9 +33,13 @@ public:
         seed are kept. */
     void resetState() noexcept;
 
-    CheckedIIRFilter splitFilter;
+    /** Locked: another thread may give it a new design at any time. */
+    ChannelBiquad<juce::IIRFilter> splitFilter;
     OnePoleFilter detectorHighPass;
-    std::array<CheckedIIRFilter, numSaturationFilters> saturationFilters;
+
+    /** Designed once by prepare(), so nothing else ever writes them: no lock. */
+    std::array<ChannelBiquad<juce::SingleThreadedIIRFilter>, numSaturationFilters>
+        saturationFilters;
     RmsDetector highBandDetector;
     RmsDetector inputDetector;
     OnePoleFilter dcBlocker;

@@ -3,6 +3,7 @@
 #include "dsp/LowPassDesign.h"
 #include "dsp/SallenKeyModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 KwelDeEsser::KwelDeEsser() = default;
@@ -52,5 +53,5 @@ void KwelDeEsser::clearChannels()
 
 void KwelDeEsser::reserveBlockSize(int expectedBlockSize)
 {
-    pool.prepare(expectedBlockSize);
+    pool.prepare(std::min(expectedBlockSize, subBlockLength));
 }

@@ -29,6 +29,10 @@ public:
         listenDifference = 2
     };
 
+    /** Longer blocks are processed in sub-blocks of this many samples, so that the scratch
+        signals stay small; the result is the same as in one piece. */
+    static constexpr int subBlockLength = 256;
+
     KwelDeEsser();
     ~KwelDeEsser() override;
 
@@ -47,8 +51,9 @@ public:
     /** Deletes every channel state. */
     void clearChannels();
 
-    /** Sizes the scratch signals for blocks of up to expectedBlockSize samples, so that such
-        blocks never allocate on the audio thread. Longer blocks still grow them. */
+    /** Sizes the scratch signals for blocks of up to expectedBlockSize samples (at most a
+        sub-block), so that no block allocates on the audio thread. Without it the first block
+        sizes them, and a later block grows them while both are shorter than a sub-block. */
     void reserveBlockSize(int expectedBlockSize);
 
     /** De-esses one channel's block in place. A channel that was not prepared is left as it

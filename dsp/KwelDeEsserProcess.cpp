@@ -1,13 +1,20 @@
 #include "dsp/KwelDeEsser.h"
 
+#include "dsp/VecStatus.h"
 #include "vector/VecOps.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
-// The per-channel routine. Block steps are single-precision vector operations on pooled
-// scratch signals; per-sample steps (detectors, gate, gain) run in double precision. Every
-// operation is rounded once as written, so the order of the steps below is the result.
+// The per-channel routine. A block runs in sub-blocks of at most subBlockLength samples, so
+// that its scratch signals stay in the first-level cache whatever the host's block length.
+// Every state value runs on from one sub-block to the next, and the filters' states are
+// snapped to zero only at the end of the block, as processSamples leaves them: the sub-blocks
+// give exactly the block's result. Per-sample steps (dither, detectors, gate, gain, DC blocker)
+// run in double precision, filters and signals in single precision; every operation is
+// rounded once as written, so the order of the steps below is the result.
 
 namespace
 {
@@ -24,14 +31,75 @@ constexpr float c5 = -0.002229f;
 constexpr float c6 = 0.000606f;
 constexpr float c7 = 0.000944f;
 
-/** Adds a small uniform noise, one generator step per sample. */
-void addDither(juce::Random& random, float* in, int numSamples) noexcept
+using SaturationKernels = std::array<BiquadKernel, DeEsserChannel::numSaturationFilters>;
+
+/** The channel's per-sample state, held in locals for one block: taken from the channel at
+    its start and given back at its end. The saturation filters and the DC blocker only take
+    part in the normal listen mode; in the others they keep their state. */
+struct BlockState
 {
-    for (int i = 0; i < numSamples; ++i)
+    BlockState(DeEsserChannel& ch, bool withSaturation) noexcept
+        : split(ch.splitFilter.takeKernel()), splitActive(ch.splitFilter.isActive()),
+          detectorHighPass(ch.detectorHighPass), highBandDetector(ch.highBandDetector),
+          inputDetector(ch.inputDetector), dcBlocker(ch.dcBlocker),
+          seed(static_cast<std::uint64_t>(ch.random.getSeed())), gateOpen(ch.gateOpen),
+          saturating(withSaturation)
     {
-        const double u = static_cast<std::uint32_t>(random.nextInt()) * generatorScale;
-        in[i] = static_cast<float>(((u - 0.5) * ditherAmplitude) + static_cast<double>(in[i]));
+        if (saturating)
+            for (size_t k = 0; k < saturation.size(); ++k)
+                saturation[k] = ch.saturationFilters[k].takeKernel();
     }
+
+    void giveBack(DeEsserChannel& ch) const noexcept
+    {
+        if (splitActive)
+            ch.splitFilter.giveBack(split);
+
+        if (saturating)
+        {
+            for (size_t k = 0; k < saturation.size(); ++k)
+                ch.saturationFilters[k].giveBack(saturation[k]);
+
+            ch.dcBlocker.state = dcBlocker.state;
+        }
+
+        ch.detectorHighPass.state = detectorHighPass.state;
+        ch.highBandDetector.state = highBandDetector.state;
+        ch.inputDetector.state = inputDetector.state;
+        ch.random.setSeed(static_cast<juce::int64>(seed));
+        ch.gateOpen = gateOpen;
+        ch.gainReductionDb.store(gainReductionDb, std::memory_order_relaxed);
+    }
+
+    BiquadKernel split;
+    bool splitActive;
+    OnePoleFilter detectorHighPass;
+    RmsDetector highBandDetector;
+    RmsDetector inputDetector;
+    OnePoleFilter dcBlocker;
+    SaturationKernels saturation{};
+    std::uint64_t seed;
+    bool gateOpen;
+    bool saturating;
+    double gainReductionDb = 0.0;
+};
+
+/** The scratch signals of one sub-block. */
+struct SubBlock
+{
+    float* in;
+    float* low;
+    float* high;
+    float* y;
+    int length;
+};
+
+/** One step of juce::Random's generator on the local seed: seed = (seed * 0x5DEECE66D + 11)
+    mod 2^48; the result is bits 16 to 47 of the new seed. */
+std::uint32_t nextRandom(std::uint64_t& seed) noexcept
+{
+    seed = (seed * 0x5DEECE66Dull + 11) & 0xFFFFFFFFFFFFull;
+    return static_cast<std::uint32_t>(seed >> 16);
 }
 
 double toDbu(double rms) noexcept
@@ -40,38 +108,45 @@ double toDbu(double rms) noexcept
 }
 
 /**
-    Runs the detectors, the level gate and the gain computer over the block and writes the
-    gain-reduced source into y. The high band's level only matters while the gate is open,
-    and a reduction of 0 dB is a gain of exactly 1, so those calls are skipped.
+    Input gain, dither, band split, detectors, level gate and gain computer, sample by sample:
+    fills in, low, high and the gain-reduced source y of the sub-block. The high band's level
+    only matters while the gate is open, and a reduction of 0 dB is a gain of exactly 1, so
+    those calls are skipped.
 */
-void reduceGain(DeEsserChannel& ch, const std::atomic<double>& rangeDb, const float* high,
-                const float* in, const float* source, float* y, int numSamples) noexcept
+void splitAndReduce(BlockState& state, const std::atomic<double>& rangeDb, float inputGain,
+                    bool highBandOnly, const float* samples, const SubBlock& block) noexcept
 {
-    auto& highPass = ch.detectorHighPass;
-    bool gateOpen = ch.gateOpen;
-    double gr = 0.0;
+    auto s = state;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < block.length; ++i)
     {
-        const double hv = high[i];
-        const float h = static_cast<float>(hv - highPass.step(hv));
-        ch.highBandDetector.process(static_cast<double>(h));
-        ch.inputDetector.process(static_cast<double>(in[i]));
+        const float gained = samples[i] * inputGain;
+        const double u = nextRandom(s.seed) * generatorScale;
+        const float in =
+            static_cast<float>(((u - 0.5) * ditherAmplitude) + static_cast<double>(gained));
 
-        const double lin = toDbu(ch.inputDetector.state);
-        const double threshold = gateOpen ? gateCloseThreshold : gateOpenThreshold;
+        const float low = s.splitActive ? s.split.step(in) : in;
+        const float high = in - low;
+
+        const double hv = high;
+        const float h = static_cast<float>(hv - s.detectorHighPass.step(hv));
+        s.highBandDetector.process(static_cast<double>(h));
+        s.inputDetector.process(static_cast<double>(in));
+
+        const double lin = toDbu(s.inputDetector.state);
+        const double threshold = s.gateOpen ? gateCloseThreshold : gateOpenThreshold;
+        double gr = 0.0;
 
         if (lin * 0.01 >= threshold)
         {
-            gateOpen = true;
-            const double lh = toDbu(ch.highBandDetector.state);
+            s.gateOpen = true;
+            const double lh = toDbu(s.highBandDetector.state);
             const double d = lh - (lin - rangeDb.load(std::memory_order_relaxed));
             gr = d > 0.0 ? d : 0.0;
         }
         else
         {
-            gateOpen = false;
-            gr = 0.0;
+            s.gateOpen = false;
         }
 
         double gain = 1.0;
@@ -79,48 +154,66 @@ void reduceGain(DeEsserChannel& ch, const std::atomic<double>& rangeDb, const fl
         if (gr != 0.0)
             gain = (-gr > -100.0) ? std::pow(10.0, -gr * 0.05) : 0.0;
 
-        y[i] = static_cast<float>(static_cast<double>(source[i]) * gain);
+        s.gainReductionDb = gr;
+        block.in[i] = in;
+        block.low[i] = low;
+        block.high[i] = high;
+        block.y[i] = static_cast<float>(static_cast<double>(highBandOnly ? high : in) * gain);
     }
 
-    ch.gateOpen = gateOpen;
-    ch.gainReductionDb.store(gr, std::memory_order_relaxed);
+    state = s;
 }
 
-/** A band-limited seventh-order polynomial: each power is low-passed to the Nyquist
-    frequency divided by its order before the next powers are formed from it. */
-void saturate(DeEsserChannel& ch, PooledSignal& y) noexcept
+/**
+    A band-limited seventh-order polynomial, then the DC blocker, over y in place. Each power
+    is low-passed to the Nyquist frequency divided by its order before the next powers are
+    formed from it; the six filters run side by side, sample by sample, each with its own
+    operations in its own order.
+*/
+void saturate(SaturationKernels& kernels, OnePoleFilter& dcBlocker, float* y, int n) noexcept
 {
-    auto& filters = ch.saturationFilters;
-    const int n = y.length;
-
-    const PooledSignal x = y / saturationScale;
-    const PooledSignal x2 = x * x;
-    filters[0].processSamples(x2.data, n);
-    const PooledSignal x3 = x2 * x;
-    filters[1].processSamples(x3.data, n);
-    const PooledSignal x4 = x2 * x2;
-    filters[2].processSamples(x4.data, n);
-    const PooledSignal x5 = x3 * x2;
-    filters[3].processSamples(x5.data, n);
-    const PooledSignal x6 = x3 * x3;
-    filters[4].processSamples(x6.data, n);
-    const PooledSignal x7 = x4 * x3;
-    filters[5].processSamples(x7.data, n);
-
-    const PooledSignal w7 = x7 * c7;
-    const PooledSignal w6 = x6 * c6;
-    const PooledSignal w5 = x5 * c5;
-    const PooledSignal w4 = x4 * c4;
-    const PooledSignal w3 = x3 * c3;
-    const PooledSignal w2 = x2 * c2;
-
-    y = ((((((x + w2) + w3) + w4) + w5) + w6) + w7) * saturationScale;
+    auto f = kernels;
+    auto dc = dcBlocker;
+    const float inverseScale = 1.0f / saturationScale;
 
     for (int i = 0; i < n; ++i)
     {
-        const double v = y.data[i];
-        y.data[i] = static_cast<float>(v - ch.dcBlocker.step(v));
+        const float x = y[i] * inverseScale;
+        const float x2 = f[0].step(x * x);
+        const float x3 = f[1].step(x2 * x);
+        const float x4 = f[2].step(x2 * x2);
+        const float x5 = f[3].step(x3 * x2);
+        const float x6 = f[4].step(x3 * x3);
+        const float x7 = f[5].step(x4 * x3);
+
+        const float sum = (((((x + x2 * c2) + x3 * c3) + x4 * c4) + x5 * c5) + x6 * c6) + x7 * c7;
+        const double v = static_cast<float>(sum * saturationScale);
+        y[i] = static_cast<float>(v - dc.step(v));
     }
+
+    kernels = f;
+    dcBlocker = dc;
+}
+
+/** Composes the listen mode's output of the sub-block into samples, the input gain undone. */
+void writeOutput(int mode, bool highBandOnly, float inputGain, const SubBlock& block,
+                 float* samples) noexcept
+{
+    const int n = block.length;
+
+    if (mode == KwelDeEsser::listenDetector)
+    {
+        checkVecStatus(vecDivConst(block.high, inputGain, samples, n), n);
+        return;
+    }
+
+    if (highBandOnly)
+        checkVecStatus(vecAdd(block.low, block.y, block.y, n), n); // out = low + y
+
+    if (mode == KwelDeEsser::listenDifference)
+        checkVecStatus(vecSub(block.in, block.y, block.y, n), n); // out - in
+
+    checkVecStatus(vecDivConst(block.y, inputGain, samples, n), n);
 }
 } // namespace
 
@@ -131,7 +224,7 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
     if (ch == nullptr)
         return;
 
-    pool.prepare(numSamples);
+    pool.prepare(std::min(numSamples, subBlockLength));
 
     if (numSamples < 1)
         return;
@@ -143,30 +236,26 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
     const bool highBandOnly = hfOnly.load(std::memory_order_relaxed);
     const int mode = listenMode.load(std::memory_order_relaxed);
 
-    PooledSignal in(pool);
-    PooledSignal low(pool);
-    PooledSignal high(pool);
-    PooledSignal y(pool);
+    const PooledSignal in(pool);
+    const PooledSignal low(pool);
+    const PooledSignal high(pool);
+    const PooledSignal y(pool);
+    BlockState state(*ch, mode == listenOutput);
 
-    vecCopy(samples, in.data, numSamples);
-    vecMulConstInPlace(inputGainAsFloat, in.data, numSamples);
-    addDither(ch->random, in.data, numSamples);
+    for (int start = 0; start < numSamples; start += subBlockLength)
+    {
+        const SubBlock block{in.data, low.data, high.data, y.data,
+                             std::min(subBlockLength, numSamples - start)};
 
-    low = in;
-    ch->splitFilter.processSamples(low.data, numSamples);
-    high = in - low;
+        splitAndReduce(state, rangeDb, inputGainAsFloat, highBandOnly, samples + start, block);
 
-    const PooledSignal& source = highBandOnly ? high : in;
-    reduceGain(*ch, rangeDb, high.data, in.data, source.data, y.data, numSamples);
+        if (mode == listenOutput)
+            saturate(state.saturation, state.dcBlocker, block.y, block.length);
 
-    if (mode == listenOutput)
-        saturate(*ch, y);
+        writeOutput(mode, highBandOnly, inputGainAsFloat, block, samples + start);
+    }
 
-    const PooledSignal out = highBandOnly ? low + y : y;
-    const PooledSignal result = mode == listenDetector     ? high / inputGainAsFloat
-                                : mode == listenDifference ? (out - in) / inputGainAsFloat
-                                                           : out / inputGainAsFloat;
-    vecCopy(result.data, samples, result.length);
+    state.giveBack(*ch);
 
     if (!ch->hasFiniteState())
         ch->resetState();

@@ -1,5 +1,6 @@
 #include "dsp/SignalPool.h"
 
+#include "dsp/VecStatus.h"
 #include "vector/VecOps.h"
 
 #include <new>
@@ -7,15 +8,6 @@
 namespace
 {
 constexpr std::align_val_t bufferAlignment{16};
-
-/** A vector operation on pooled signals fails only where there is nothing to compute (a length
-    below 1) or when a signal has no buffer, which only an exhausted pool hands out and which
-    has already failed its own check. */
-void expectDone(int status, int length) noexcept
-{
-    jassert(status == vecOk || length < 1);
-    juce::ignoreUnused(status, length);
-}
 } // namespace
 
 void SignalPool::AlignedDelete::operator()(float* p) const noexcept
@@ -84,41 +76,41 @@ PooledSignal::PooledSignal(SignalPool& sourcePool, int resultLength) noexcept
 PooledSignal& PooledSignal::operator=(const PooledSignal& other) noexcept
 {
     jassert(length <= pool->getCapacity());
-    expectDone(vecCopy(other.data, data, length), length);
+    checkVecStatus(vecCopy(other.data, data, length), length);
     return *this;
 }
 
 PooledSignal PooledSignal::operator+(const PooledSignal& right) const noexcept
 {
     PooledSignal result(*pool, length);
-    expectDone(vecAdd(right.data, data, result.data, length), length);
+    checkVecStatus(vecAdd(right.data, data, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator-(const PooledSignal& right) const noexcept
 {
     PooledSignal result(*pool, length);
-    expectDone(vecSub(right.data, data, result.data, length), length);
+    checkVecStatus(vecSub(right.data, data, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator*(const PooledSignal& right) const noexcept
 {
     PooledSignal result(*pool, length);
-    expectDone(vecMul(right.data, data, result.data, length), length);
+    checkVecStatus(vecMul(right.data, data, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator*(float k) const noexcept
 {
     PooledSignal result(*pool, length);
-    expectDone(vecMulConst(data, k, result.data, length), length);
+    checkVecStatus(vecMulConst(data, k, result.data, length), length);
     return result;
 }
 
 PooledSignal PooledSignal::operator/(float k) const noexcept
 {
     PooledSignal result(*pool, length);
-    expectDone(vecDivConst(data, k, result.data, length), length);
+    checkVecStatus(vecDivConst(data, k, result.data, length), length);
     return result;
 }

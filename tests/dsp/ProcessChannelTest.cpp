@@ -381,10 +381,30 @@ TEST(AllocationTest, ReservedBlockLengthNeverAllocatesOnTheAudioThread)
         EXPECT_EQ(counter.getCount(), 0u);
     }
 
-    // A longer block still grows the scratch signals, and is processed in full.
+    // A longer block runs in sub-blocks of the reserved scratch signals, and in full.
     const ScopedAllocationCounter counter;
     deEsser.processChannel(x.data(), 2048, 0);
-    EXPECT_GT(counter.getCount(), 0u);
+    EXPECT_EQ(counter.getCount(), 0u);
     EXPECT_NE(x[2047], input[2047]);
+}
+
+TEST(AllocationTest, ScratchSignalsGrowOnlyUpToASubBlock)
+{
+    KwelDeEsser deEsser;
+    prepareSeeded(deEsser, rate, 1);
+    auto x = sine(4 * KwelDeEsser::subBlockLength, 6000.0, 0.5, rate);
+
+    deEsser.processChannel(x.data(), 16, 0);
+    {
+        // Longer than the first block: the scratch signals grow once, to a sub-block.
+        const ScopedAllocationCounter counter;
+        deEsser.processChannel(x.data(), int(x.size()), 0);
+        EXPECT_GT(counter.getCount(), 0u);
+    }
+
+    const ScopedAllocationCounter counter;
+    deEsser.processChannel(x.data(), int(x.size()), 0);
+    deEsser.processChannel(x.data(), 2 * int(x.size()) / 3, 0);
+    EXPECT_EQ(counter.getCount(), 0u);
 }
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "dsp/KwelDeEsser.h"
+#include "dsp/SignalPool.h"
+
+/**
+    The de-esser's earlier per-channel routine, run on a KwelDeEsser's channel states and
+    settings with its own scratch pool. Output and channel state are those of
+    KwelDeEsser::processChannel to the bit.
+*/
+class BaselineDeEsser
+{
+public:
+    /** De-esses one channel of deEsser in place, as processChannel does. */
+    void processChannel(KwelDeEsser& deEsser, float* samples, int numSamples, int channel) noexcept;
+
+private:
+    SignalPool pool;
+};

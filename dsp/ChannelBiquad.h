@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+/**
+    The coefficients and the two state values of one biquad, held in locals while a per-sample
+    loop runs it beside other filters. A step is juce::IIRFilter's own recurrence, operation
+    for operation, so a run of steps gives the bits of processSamples over the same samples.
+*/
+struct BiquadKernel
+{
+    float step(float in) noexcept
+    {
+        const float out = c0 * in + s1;
+        s1 = c1 * in - c3 * out + s2;
+        s2 = c2 * in - c4 * out;
+        return out;
+    }
+
+    float c0, c1, c2, c3, c4;
+    float s1, s2;
+};
+
+/**
+    A JUCE biquad (Base: juce::IIRFilter, which locks, or juce::SingleThreadedIIRFilter) whose
+    design and state the de-esser takes into a BiquadKernel for a block and gives back after
+    it, with the state snapped to zero as processSamples leaves it. Both transfers go through
+    the filter's lock, so a block runs wholly with one design.
+*/
+template <typename Base> class ChannelBiquad : public Base
+{
+public:
+    /** True while the filter has coefficients; an inactive filter passes samples through. */
+    bool isActive() const noexcept { return this->active; }
+
+    bool hasFiniteState() const noexcept
+    {
+        return std::isfinite(this->v1) && std::isfinite(this->v2);
+    }
+
+    BiquadKernel takeKernel() noexcept
+    {
+        const typename decltype(this->processLock)::ScopedLockType lock(this->processLock);
+        const auto* c = this->coefficients.coefficients;
+        return {c[0], c[1], c[2], c[3], c[4], this->v1, this->v2};
+    }
+
+    void giveBack(BiquadKernel kernel) noexcept
+    {
+        JUCE_SNAP_TO_ZERO(kernel.s1);
+        JUCE_SNAP_TO_ZERO(kernel.s2);
+        const typename decltype(this->processLock)::ScopedLockType lock(this->processLock);
+        this->v1 = kernel.s1;
+        this->v2 = kernel.s2;
+    }
+};

@@ -1,0 +1,93 @@
+// processChannel against the earlier routine kept in bench/dsp (whole-block vector passes,
+// filters one after another): on real speech and on a case that reduces all the time, at
+// block lengths below, at and above a sub-block, in every listen mode with HF on and off, the
+// output and the gain reduction must agree to the last bit after every block.
+
+#include "BaselineDeEsser.h"
+#include "DeEsserSignals.h"
+#include "DeEsserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct BaselineCase
+{
+    std::string name;
+    std::function<std::vector<float>()> signal;
+    double sampleRate;
+    double rangeDb;
+};
+
+void PrintTo(const BaselineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BaselineMatchTest : public ::testing::TestWithParam<BaselineCase>
+{
+};
+
+TEST_P(BaselineMatchTest, OutputAndGainReductionMatchBitForBit)
+{
+    const auto& p = GetParam();
+    const auto input = p.signal();
+    ASSERT_FALSE(input.empty());
+    const int length = int(input.size());
+    const int sub = KwelDeEsser::subBlockLength;
+    bool reduced = false;
+
+    for (int blockLength : {1, 32, sub - 1, sub, sub + 1, 512, 4096, 3 * sub + 17})
+        for (int mode : {0, 1, 2, 3})
+            for (bool hfOnly : {false, true})
+            {
+                KwelDeEsser current, earlier;
+                BaselineDeEsser baseline;
+                for (auto* d : {&current, &earlier})
+                {
+                    prepareSeeded(*d, p.sampleRate, 1);
+                    d->rangeDb = p.rangeDb;
+                    d->listenMode = mode;
+                    d->hfOnly = hfOnly;
+                }
+
+                for (int start = 0; start + blockLength <= length; start += blockLength)
+                {
+                    std::vector<float> actual(input.begin() + start,
+                                              input.begin() + start + blockLength);
+                    auto expected = actual;
+                    current.processChannel(actual.data(), blockLength, 0);
+                    baseline.processChannel(earlier, expected.data(), blockLength, 0);
+
+                    const double gr = earlier.channels[0]->gainReductionDb.load();
+                    reduced = reduced || gr > 0.0;
+                    ASSERT_EQ(0, std::memcmp(actual.data(), expected.data(),
+                                             size_t(blockLength) * sizeof(float)))
+                        << "block " << blockLength << ", mode " << mode << ", HF " << hfOnly
+                        << ", block starting at " << start;
+                    ASSERT_EQ(current.channels[0]->gainReductionDb.load(), gr)
+                        << "block " << blockLength << ", mode " << mode << ", HF " << hfOnly
+                        << ", block starting at " << start;
+                }
+            }
+
+    EXPECT_TRUE(reduced) << "the input should drive the gain computer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpeechAndSibilantNoise, BaselineMatchTest,
+    ::testing::Values(BaselineCase{"speech_48000Hz", speechRecording, 48000.0, 7.0},
+                      BaselineCase{"noise_44100Hz_range20dB",
+                                   [] { return sibilantNoise(44100.0, 44100); }, 44100.0, 20.0},
+                      BaselineCase{"noise_48000Hz_range20dB",
+                                   [] { return sibilantNoise(48000.0, 48000); }, 48000.0, 20.0},
+                      BaselineCase{"noise_96000Hz_range20dB",
+                                   [] { return sibilantNoise(96000.0, 96000); }, 96000.0, 20.0}),
+    [](const auto& info) { return info.param.name; });
+} // namespace
