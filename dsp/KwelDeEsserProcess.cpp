@@ -21,6 +21,11 @@ namespace
 constexpr double inverseDbuReference = 1.2903225806451613; // 1 / 0.775 V
 constexpr double gateOpenThreshold = -0.36;                // -36 dBu, scaled by 0.01
 constexpr double gateCloseThreshold = -0.395;              // -39.5 dBu, scaled by 0.01
+
+// The input RMS at which a closed gate opens (-36 dBu = 0.775 V * 10^-1.8), lowered by a
+// millionth: below it the level in dBu is below -36 dBu by far more than log10's rounding, so
+// a closed gate stays closed whatever that last bit would have been.
+constexpr double clearlyClosedRms = 0.775 * 0.015848931924611134 * (1.0 - 1.0e-6);
 constexpr double ditherAmplitude = 0.0001;
 constexpr double generatorScale = 2.3283064365386963e-10; // 2^-32
 constexpr float saturationScale = 7.44f;
@@ -91,6 +96,8 @@ struct SubBlock
     float* low;
     float* high;
     float* y;
+    double* highBandRms;
+    double* inputRms;
     int length;
 };
 
@@ -107,14 +114,10 @@ double toDbu(double rms) noexcept
     return std::log10(rms * inverseDbuReference) * 20.0;
 }
 
-/**
-    Input gain, dither, band split, detectors, level gate and gain computer, sample by sample:
-    fills in, low, high and the gain-reduced source y of the sub-block. The high band's level
-    only matters while the gate is open, and a reduction of 0 dB is a gain of exactly 1, so
-    those calls are skipped.
-*/
-void splitAndReduce(BlockState& state, const std::atomic<double>& rangeDb, float inputGain,
-                    bool highBandOnly, const float* samples, const SubBlock& block) noexcept
+/** Input gain, dither, band split and both detectors, sample by sample: fills in, low, high
+    and the two detectors' levels of the sub-block. */
+void splitAndDetect(BlockState& state, float inputGain, const float* samples,
+                    const SubBlock& block) noexcept
 {
     auto s = state;
 
@@ -133,20 +136,52 @@ void splitAndReduce(BlockState& state, const std::atomic<double>& rangeDb, float
         s.highBandDetector.process(static_cast<double>(h));
         s.inputDetector.process(static_cast<double>(in));
 
-        const double lin = toDbu(s.inputDetector.state);
-        const double threshold = s.gateOpen ? gateCloseThreshold : gateOpenThreshold;
-        double gr = 0.0;
+        block.in[i] = in;
+        block.low[i] = low;
+        block.high[i] = high;
+        block.highBandRms[i] = s.highBandDetector.state;
+        block.inputRms[i] = s.inputDetector.state;
+    }
+
+    state = s;
+}
+
+/**
+    Level gate and gain computer, sample by sample: writes the gain-reduced source into y. While
+    the gate is closed and the input is clearly below the opening level the gate stays closed
+    without the input's level in dBu; the high band's level only matters while the gate is
+    open; and a reduction of 0 dB is a gain of exactly 1. Those calls are skipped.
+*/
+void reduceGain(BlockState& state, const std::atomic<double>& rangeDb, bool highBandOnly,
+                const SubBlock& block) noexcept
+{
+    const float* source = highBandOnly ? block.high : block.in;
+    bool gateOpen = state.gateOpen;
+    double gr = state.gainReductionDb;
+
+    for (int i = 0; i < block.length; ++i)
+    {
+        if (!gateOpen && block.inputRms[i] < clearlyClosedRms)
+        {
+            gr = 0.0;
+            block.y[i] = source[i];
+            continue;
+        }
+
+        const double lin = toDbu(block.inputRms[i]);
+        const double threshold = gateOpen ? gateCloseThreshold : gateOpenThreshold;
 
         if (lin * 0.01 >= threshold)
         {
-            s.gateOpen = true;
-            const double lh = toDbu(s.highBandDetector.state);
+            gateOpen = true;
+            const double lh = toDbu(block.highBandRms[i]);
             const double d = lh - (lin - rangeDb.load(std::memory_order_relaxed));
             gr = d > 0.0 ? d : 0.0;
         }
         else
         {
-            s.gateOpen = false;
+            gateOpen = false;
+            gr = 0.0;
         }
 
         double gain = 1.0;
@@ -154,14 +189,11 @@ void splitAndReduce(BlockState& state, const std::atomic<double>& rangeDb, float
         if (gr != 0.0)
             gain = (-gr > -100.0) ? std::pow(10.0, -gr * 0.05) : 0.0;
 
-        s.gainReductionDb = gr;
-        block.in[i] = in;
-        block.low[i] = low;
-        block.high[i] = high;
-        block.y[i] = static_cast<float>(static_cast<double>(highBandOnly ? high : in) * gain);
+        block.y[i] = static_cast<float>(static_cast<double>(source[i]) * gain);
     }
 
-    state = s;
+    state.gateOpen = gateOpen;
+    state.gainReductionDb = gr;
 }
 
 /**
@@ -173,7 +205,6 @@ void splitAndReduce(BlockState& state, const std::atomic<double>& rangeDb, float
 void saturate(SaturationKernels& kernels, OnePoleFilter& dcBlocker, float* y, int n) noexcept
 {
     auto f = kernels;
-    auto dc = dcBlocker;
     const float inverseScale = 1.0f / saturationScale;
 
     for (int i = 0; i < n; ++i)
@@ -187,11 +218,20 @@ void saturate(SaturationKernels& kernels, OnePoleFilter& dcBlocker, float* y, in
         const float x7 = f[5].step(x4 * x3);
 
         const float sum = (((((x + x2 * c2) + x3 * c3) + x4 * c4) + x5 * c5) + x6 * c6) + x7 * c7;
-        const double v = static_cast<float>(sum * saturationScale);
-        y[i] = static_cast<float>(v - dc.step(v));
+        y[i] = sum * saturationScale;
     }
 
     kernels = f;
+
+    // The DC blocker's own short recurrence, in a loop of its own.
+    auto dc = dcBlocker;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double v = y[i];
+        y[i] = static_cast<float>(v - dc.step(v));
+    }
+
     dcBlocker = dc;
 }
 
@@ -240,14 +280,21 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
     const PooledSignal low(pool);
     const PooledSignal high(pool);
     const PooledSignal y(pool);
+    std::array<double, subBlockLength> highBandRms, inputRms;
     BlockState state(*ch, mode == listenOutput);
 
     for (int start = 0; start < numSamples; start += subBlockLength)
     {
-        const SubBlock block{in.data, low.data, high.data, y.data,
+        const SubBlock block{in.data,
+                             low.data,
+                             high.data,
+                             y.data,
+                             highBandRms.data(),
+                             inputRms.data(),
                              std::min(subBlockLength, numSamples - start)};
 
-        splitAndReduce(state, rangeDb, inputGainAsFloat, highBandOnly, samples + start, block);
+        splitAndDetect(state, inputGainAsFloat, samples + start, block);
+        reduceGain(state, rangeDb, highBandOnly, block);
 
         if (mode == listenOutput)
             saturate(state.saturation, state.dcBlocker, block.y, block.length);
