@@ -38,52 +38,70 @@ constexpr float c7 = 0.000944f;
 
 using SaturationKernels = std::array<BiquadKernel, DeEsserChannel::numSaturationFilters>;
 
+/** The state of the input stage, the band split and the detectors. */
+struct DetectionState
+{
+    BiquadKernel split;
+    bool splitActive;
+    OnePoleFilter detectorHighPass;
+    RmsDetector highBandDetector;
+    RmsDetector inputDetector;
+    std::uint64_t seed;
+};
+
+/** The state of the saturation filters and the DC blocker. */
+struct SaturationState
+{
+    SaturationKernels filters;
+    OnePoleFilter dcBlocker;
+};
+
 /** The channel's per-sample state, held in locals for one block: taken from the channel at
     its start and given back at its end. The saturation filters and the DC blocker only take
     part in the normal listen mode; in the others they keep their state. */
 struct BlockState
 {
     BlockState(DeEsserChannel& ch, bool withSaturation) noexcept
-        : split(ch.splitFilter.takeKernel()), splitActive(ch.splitFilter.isActive()),
-          detectorHighPass(ch.detectorHighPass), highBandDetector(ch.highBandDetector),
-          inputDetector(ch.inputDetector), dcBlocker(ch.dcBlocker),
-          seed(static_cast<std::uint64_t>(ch.random.getSeed())), gateOpen(ch.gateOpen),
-          saturating(withSaturation)
+        : detection{ch.splitFilter.takeKernel(),
+                    ch.splitFilter.isActive(),
+                    ch.detectorHighPass,
+                    ch.highBandDetector,
+                    ch.inputDetector,
+                    static_cast<std::uint64_t>(ch.random.getSeed())},
+          gateOpen(ch.gateOpen), saturating(withSaturation)
     {
         if (saturating)
-            for (size_t k = 0; k < saturation.size(); ++k)
-                saturation[k] = ch.saturationFilters[k].takeKernel();
+        {
+            for (size_t k = 0; k < saturation.filters.size(); ++k)
+                saturation.filters[k] = ch.saturationFilters[k].takeKernel();
+
+            saturation.dcBlocker = ch.dcBlocker;
+        }
     }
 
     void giveBack(DeEsserChannel& ch) const noexcept
     {
-        if (splitActive)
-            ch.splitFilter.giveBack(split);
+        if (detection.splitActive)
+            ch.splitFilter.giveBack(detection.split);
 
         if (saturating)
         {
-            for (size_t k = 0; k < saturation.size(); ++k)
-                ch.saturationFilters[k].giveBack(saturation[k]);
+            for (size_t k = 0; k < saturation.filters.size(); ++k)
+                ch.saturationFilters[k].giveBack(saturation.filters[k]);
 
-            ch.dcBlocker.state = dcBlocker.state;
+            ch.dcBlocker.state = saturation.dcBlocker.state;
         }
 
-        ch.detectorHighPass.state = detectorHighPass.state;
-        ch.highBandDetector.state = highBandDetector.state;
-        ch.inputDetector.state = inputDetector.state;
-        ch.random.setSeed(static_cast<juce::int64>(seed));
+        ch.detectorHighPass.state = detection.detectorHighPass.state;
+        ch.highBandDetector.state = detection.highBandDetector.state;
+        ch.inputDetector.state = detection.inputDetector.state;
+        ch.random.setSeed(static_cast<juce::int64>(detection.seed));
         ch.gateOpen = gateOpen;
         ch.gainReductionDb.store(gainReductionDb, std::memory_order_relaxed);
     }
 
-    BiquadKernel split;
-    bool splitActive;
-    OnePoleFilter detectorHighPass;
-    RmsDetector highBandDetector;
-    RmsDetector inputDetector;
-    OnePoleFilter dcBlocker;
-    SaturationKernels saturation{};
-    std::uint64_t seed;
+    DetectionState detection;
+    SaturationState saturation{};
     bool gateOpen;
     bool saturating;
     double gainReductionDb = 0.0;
@@ -116,7 +134,7 @@ double toDbu(double rms) noexcept
 
 /** Input gain, dither, band split and both detectors, sample by sample: fills in, low, high
     and the two detectors' levels of the sub-block. */
-void splitAndDetect(BlockState& state, float inputGain, const float* samples,
+void splitAndDetect(DetectionState& state, float inputGain, const float* samples,
                     const SubBlock& block) noexcept
 {
     auto s = state;
@@ -202,9 +220,10 @@ void reduceGain(BlockState& state, const std::atomic<double>& rangeDb, bool high
     formed from it; the six filters run side by side, sample by sample, each with its own
     operations in its own order.
 */
-void saturate(SaturationKernels& kernels, OnePoleFilter& dcBlocker, float* y, int n) noexcept
+void saturate(SaturationState& state, float* y, int n) noexcept
 {
-    auto f = kernels;
+    auto f = state.filters;
+    auto dc = state.dcBlocker;
     const float inverseScale = 1.0f / saturationScale;
 
     for (int i = 0; i < n; ++i)
@@ -218,21 +237,12 @@ void saturate(SaturationKernels& kernels, OnePoleFilter& dcBlocker, float* y, in
         const float x7 = f[5].step(x4 * x3);
 
         const float sum = (((((x + x2 * c2) + x3 * c3) + x4 * c4) + x5 * c5) + x6 * c6) + x7 * c7;
-        y[i] = sum * saturationScale;
-    }
-
-    kernels = f;
-
-    // The DC blocker's own short recurrence, in a loop of its own.
-    auto dc = dcBlocker;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const double v = y[i];
+        const double v = static_cast<float>(sum * saturationScale);
         y[i] = static_cast<float>(v - dc.step(v));
     }
 
-    dcBlocker = dc;
+    state.filters = f;
+    state.dcBlocker = dc;
 }
 
 /** Composes the listen mode's output of the sub-block into samples, the input gain undone. */
@@ -293,11 +303,11 @@ void KwelDeEsser::processChannel(float* samples, int numSamples, int channel) no
                              inputRms.data(),
                              std::min(subBlockLength, numSamples - start)};
 
-        splitAndDetect(state, inputGainAsFloat, samples + start, block);
+        splitAndDetect(state.detection, inputGainAsFloat, samples + start, block);
         reduceGain(state, rangeDb, highBandOnly, block);
 
         if (mode == listenOutput)
-            saturate(state.saturation, state.dcBlocker, block.y, block.length);
+            saturate(state.saturation, block.y, block.length);
 
         writeOutput(mode, highBandOnly, inputGainAsFloat, block, samples + start);
     }
