@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -17,6 +18,20 @@
 
 namespace
 {
+/** An 8 kHz tone whose level rises slowly through the gate's opening level (-36 dBu at the
+    detectors) and falls back below its closing level, over two seconds. */
+std::vector<float> toneThroughTheGate()
+{
+    const int length = 96000;
+    auto x = sine(length, 8000.0, 1.0, 48000.0);
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = double(std::min(i, length - i)) / (length / 2); // 0 ... 1 ... 0
+        x[size_t(i)] *= float(0.0006 + 0.0010 * t);
+    }
+    return x;
+}
+
 struct BaselineCase
 {
     std::string name;
@@ -83,6 +98,7 @@ TEST_P(BaselineMatchTest, OutputAndGainReductionMatchBitForBit)
 INSTANTIATE_TEST_SUITE_P(
     SpeechAndSibilantNoise, BaselineMatchTest,
     ::testing::Values(BaselineCase{"speech_48000Hz", speechRecording, 48000.0, 7.0},
+                      BaselineCase{"tone_through_the_gate", toneThroughTheGate, 48000.0, 20.0},
                       BaselineCase{"noise_44100Hz_range20dB",
                                    [] { return sibilantNoise(44100.0, 44100); }, 44100.0, 20.0},
                       BaselineCase{"noise_48000Hz_range20dB",
