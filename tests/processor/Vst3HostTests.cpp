@@ -1,4 +1,5 @@
-#include "HostedPlugin.h"
+#include "Vst3ComponentState.h"
+#include "Vst3HostTest.h"
 #include "Vst3Module.h"
 #include "processor/PluginIdentity.h"
 
@@ -8,10 +9,6 @@
 
 namespace
 {
-// <bundle>.vst3/Contents/x86_64-linux/<module>.so
-const juce::File module(ZOR551_VST3_MODULE);
-const juce::File bundle(module.getParentDirectory().getParentDirectory().getParentDirectory());
-
 const char* const parameterNames[] = {"Frequency", "Range", "HF", "ListenMode", "In"};
 const char* const defaultTexts[] = {"2.74", "7.0", "Off", "Out", "In"};
 
@@ -22,63 +19,11 @@ std::array<std::uint8_t, 16> classIdFromText(const char* text)
         id[i] = static_cast<std::uint8_t>(juce::String(text + 2 * i, 2).getHexValue32());
     return id;
 }
-
-struct Vst3HostTest : ::testing::Test
-{
-    juce::VST3PluginFormat format;
-
-    std::unique_ptr<juce::AudioPluginInstance> createInstance()
-    {
-        const auto descriptions = HostedPlugin::describe(format, bundle.getFullPathName());
-        return descriptions.isEmpty() ? nullptr : HostedPlugin::create(format, *descriptions[0]);
-    }
-
-    /** A new instance with this layout on its input and output, prepared again; nullptr when
-        the plug-in refuses the layout. */
-    std::unique_ptr<juce::AudioPluginInstance> createInstance(const juce::AudioChannelSet& layout)
-    {
-        auto instance = createInstance();
-        if (instance == nullptr)
-            return nullptr;
-        juce::AudioProcessor::BusesLayout buses;
-        buses.inputBuses.add(layout);
-        buses.outputBuses.add(layout);
-        instance->releaseResources();
-        if (!instance->setBusesLayout(buses))
-            return nullptr;
-        instance->prepareToPlay(48000.0, 512);
-        return instance;
-    }
-};
-
-/** The plug-in component's own state inside what JUCE's VST3 host saves. */
-juce::MemoryBlock componentState(juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation(state);
-    juce::MemoryBlock chunk;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), int(state.getSize()));
-    if (xml != nullptr)
-        if (auto* component = xml->getChildByName("IComponent"))
-            chunk.fromBase64Encoding(component->getAllSubText());
-    return chunk;
-}
-
-/** The settings text at the end of a component state (after the VstW header and the bank). */
-juce::String settingsText(const juce::MemoryBlock& chunk)
-{
-    constexpr size_t offset = 16 + 160 + 8;
-    if (chunk.getSize() <= offset + 1)
-        return {};
-    return juce::String::fromUTF8(static_cast<const char*>(chunk.getData()) + offset,
-                                  int(chunk.getSize() - offset - 1));
-}
-
 } // namespace
 
 TEST_F(Vst3HostTest, DescriptionCarriesTheIdentity)
 {
-    const auto descriptions = HostedPlugin::describe(format, bundle.getFullPathName());
+    const auto descriptions = HostedPlugin::describe(format, builtVst3Bundle.getFullPathName());
     ASSERT_EQ(descriptions.size(), 1);
     const auto& description = *descriptions[0];
     EXPECT_EQ(description.name, "ZOR551");
@@ -163,7 +108,7 @@ TEST_F(Vst3HostTest, FiveParametersWithTheirNamesAndTextsAndThreePrograms)
     HostedPlugin::process(*instance,
                           juce::AudioBuffer<float>(instance->getTotalNumInputChannels(), 512));
     EXPECT_EQ(instance->getCurrentProgram(), 1);
-    EXPECT_EQ(settingsText(componentState(*instance)),
+    EXPECT_EQ(Vst3ComponentState::settingsText(Vst3ComponentState::get(*instance)),
               "<KWELZOR551SETTINGS Version=\"1.0.0\" Frequency=\"0.75\" "
               "Range=\"0.30000001192092895508\" HF=\"1\" Listen=\"0\" In=\"1\"/>");
 }
@@ -275,7 +220,8 @@ TEST_F(Vst3HostTest, StateTravelsInAVst2BankIntoAnotherInstance)
     juce::MemoryBlock state;
     first->getStateInformation(state);
     second->setStateInformation(state.getData(), int(state.getSize()));
-    EXPECT_EQ(settingsText(componentState(*second)), settingsText(componentState(*first)));
+    EXPECT_EQ(Vst3ComponentState::settingsText(Vst3ComponentState::get(*second)),
+              Vst3ComponentState::settingsText(Vst3ComponentState::get(*first)));
 
     const char* const expectedTexts[] = {"4.06", "9.0", "On", "DS", "In"};
     for (int i = 0; i < 5; ++i)
@@ -283,7 +229,7 @@ TEST_F(Vst3HostTest, StateTravelsInAVst2BankIntoAnotherInstance)
                   expectedTexts[i]);
 
     // The component's state: the VstW header, then a chunk bank around the state block.
-    const auto chunk = componentState(*first);
+    const auto chunk = Vst3ComponentState::get(*first);
     ASSERT_GT(chunk.getSize(), 16u + 160u + 9u);
 
     const auto* bytes = static_cast<const char*>(chunk.getData());

@@ -1,0 +1,103 @@
+# Derives JUCE's VST3 wrapper with size checks on the component state that it reads. JUCE's
+# wrapper takes the VstW header length, the CcnK bank's chunk size, the offsets of a
+# .vstpreset file and the size of its own private data from the state without checking them
+# against the size it was given, and parses the private data without bounds on its counts
+# or nesting. Each edit below replaces one short snippet that must occur exactly once in
+# the installed wrapper; when JUCE no longer matches, the build stops here.
+#
+# Usage: cmake -DINPUT=<juce_VST3_Wrapper.cpp> -DOUTPUT=<derived file> -P DeriveVst3Wrapper.cmake
+
+file(READ "${INPUT}" source)
+
+function(replace_once name old new)
+  string(LENGTH "${source}" length_before)
+  string(REPLACE "${old}" "" without "${source}")
+  string(LENGTH "${without}" length_without)
+  string(LENGTH "${old}" length_old)
+  math(EXPR count "(${length_before} - ${length_without}) / ${length_old}")
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "The installed JUCE VST3 wrapper no longer matches this build's edits.\n"
+        "  edit: ${name}\n"
+        "  its snippet occurs ${count} times instead of once in ${INPUT}:\n"
+        "  ${old}")
+  endif()
+  string(REPLACE "${old}" "${new}" source "${source}")
+  set(source "${source}" PARENT_SCOPE)
+endfunction()
+
+replace_once("private-data check declared"
+  [=[#include <juce_audio_processors/format_types/juce_VST3Common.h>]=]
+  [=[#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "Vst3PrivateData.h"]=])
+
+replace_once("VstW header present"
+  [=[jassert (ByteOrder::bigEndianInt ("VstW") == htonl ((uint32) readUnaligned<int32> (data)));]=]
+  [=[if (size < 12)
+            return false;
+
+        jassert (ByteOrder::bigEndianInt ("VstW") == htonl ((uint32) readUnaligned<int32> (data)));]=])
+
+replace_once("VstW header length within the state"
+  [=[auto headerLen = (int) htonl ((uint32) readUnaligned<int32> (data + 4)) + 8;]=]
+  [=[const auto headerSize = htonl ((uint32) readUnaligned<int32> (data + 4));
+
+        if (headerSize > (uint32) size - 8)
+            return false;
+
+        auto headerLen = (int) headerSize + 8;]=])
+
+replace_once("CcnK bank header present"
+  [=[auto* bank = reinterpret_cast<const Vst2::fxBank*> (data);]=]
+  [=[if (size < (int) offsetof (Vst2::fxBank, content.data.chunk))
+            return false;
+
+        auto* bank = reinterpret_cast<const Vst2::fxBank*> (data);]=])
+
+replace_once("CcnK chunk size within the state (bytes left)"
+  [=[jmin ((int) (size - (bank->content.data.chunk - data)),]=]
+  [=[(int) jmin ((uint32) (size - (bank->content.data.chunk - data)),]=])
+
+replace_once("CcnK chunk size within the state (size field)"
+  [=[(int) htonl ((uint32) bank->content.data.size)));]=]
+  [=[htonl ((uint32) bank->content.data.size)));]=])
+
+replace_once(".vstpreset chunk list within the file"
+  [=[auto chunkListOffset = (int) ByteOrder::littleEndianInt (data + 40);]=]
+  [=[auto chunkListOffset = (int) ByteOrder::littleEndianInt (data + 40);
+
+        if (chunkListOffset < 0 || chunkListOffset > size - 8)
+            return false;]=])
+
+replace_once(".vstpreset list entry within the file"
+  [=[if (entryOffset + 20 > size)]=]
+  [=[if (entryOffset > size - 20)]=])
+
+replace_once(".vstpreset chunk within the file"
+  [=[if (static_cast<uint64> (chunkOffset + chunkSize) > static_cast<uint64> (size))]=]
+  [=[if (chunkOffset > static_cast<uint64> (size) || chunkSize > static_cast<uint64> (size) - chunkOffset)]=])
+
+# A preset file holds one component state; loading every "Comp" entry of a crafted list would
+# load the same state once per 20 bytes of the file.
+replace_once(".vstpreset first component state only"
+  [=[loadVST2VstWBlock (data + chunkOffset, (int) chunkSize);]=]
+  [=[return loadVST2VstWBlock (data + chunkOffset, (int) chunkSize);]=])
+
+replace_once("private data within the state"
+  [=[privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);]=]
+  [=[privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+
+                // The private data, its size and the zero word before it must all lie
+                // inside the state; a state whose sizes do not add up is refused.
+                const auto trailerSize = jucePrivDataIdentifierSize + 2 * sizeof (uint64);
+
+                if (size < trailerSize || privateDataSize > size - trailerSize)
+                    return;]=])
+
+replace_once("private data parsed only in the form the wrapper writes"
+  [=[auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));]=]
+  [=[auto privateData = ::isVst3PrivateDataAsWritten (data, sizeInBytes)
+                                   ? ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes))
+                                   : ValueTree();]=])
+
+file(WRITE "${OUTPUT}" "// Derived at build time from ${INPUT}\n"
+    "// by formats/vst3/DeriveVst3Wrapper.cmake: do not edit.\n\n${source}")

@@ -1,0 +1,6 @@
+#pragma once
+
+/** True when the bytes are the private data that JUCE's VST3 wrapper writes after the plug-in's
+    own state: the wrapper's bypass switch, on or off, and nothing else. The wrapper parses
+    them only then, because its tree reader trusts every count and nesting level it reads. */
+bool isVst3PrivateDataAsWritten(const void* data, int size);

@@ -1,0 +1,246 @@
+#include "Vst3ComponentState.h"
+#include "Vst3HostTest.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+// Damaged and crafted component states handed to the built VST3 plug-in's
+// IComponent::setState through JUCE's VST3 host, as a project file would hand them over: each
+// is loaded or refused, never crashes the host, and leaves every parameter within 0...1. A
+// valid state still restores exactly.
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes toBytes(const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const std::uint8_t*>(block.getData());
+    return Bytes(data, data + block.getSize());
+}
+
+juce::MemoryBlock toBlock(const Bytes& bytes)
+{
+    return {bytes.data(), bytes.size()};
+}
+
+/** A size or offset field of a component state: where it lies, its width and byte order. */
+struct SizeField
+{
+    size_t offset;
+    size_t width;
+    bool bigEndian;
+};
+
+/** The VstW header length, the bank's byte size and chunk size, the state block's length
+    word and the private-data size just before the trailing "JUCEPrivateData". */
+std::vector<SizeField> sizeFields(size_t stateSize)
+{
+    return {{4, 4, true},
+            {16 + 4, 4, true},
+            {16 + 156, 4, true},
+            {16 + 160 + 4, 4, false},
+            {stateSize - 15 - 8, 8, false}};
+}
+
+void writeField(Bytes& bytes, const SizeField& field, std::uint64_t value)
+{
+    if (field.offset + field.width > bytes.size())
+        return;
+    for (size_t i = 0; i < field.width; ++i)
+    {
+        const auto shift = 8 * (field.bigEndian ? field.width - 1 - i : i);
+        bytes[field.offset + i] = std::uint8_t(value >> shift);
+    }
+}
+
+/** One to three random edits: a byte changed, inserted or removed, or a size field
+    overwritten with a random value, a boundary value or a value near the state's size. */
+Bytes mutate(const Bytes& state, std::mt19937_64& random)
+{
+    auto bytes = state;
+    const auto edits = 1 + random() % 3;
+    for (unsigned edit = 0; edit < edits && !bytes.empty(); ++edit)
+    {
+        const auto at = size_t(random() % bytes.size());
+        switch (random() % 4)
+        {
+        case 0:
+            bytes[at] = std::uint8_t(random());
+            break;
+        case 1:
+            bytes.insert(bytes.begin() + std::ptrdiff_t(at), std::uint8_t(random()));
+            break;
+        case 2:
+            bytes.erase(bytes.begin() + std::ptrdiff_t(at));
+            break;
+        default:
+        {
+            const auto fields = sizeFields(bytes.size());
+            const auto& field = fields[random() % fields.size()];
+            const std::uint64_t boundaries[] = {0,
+                                                1,
+                                                0x7fffffff,
+                                                0x80000000,
+                                                0xffffffff,
+                                                ~std::uint64_t(0),
+                                                std::uint64_t(1) << 63,
+                                                bytes.size() - 1,
+                                                bytes.size(),
+                                                bytes.size() + 1};
+            const auto value =
+                random() % 2 == 0 ? random() : boundaries[random() % std::size(boundaries)];
+            writeField(bytes, field, value);
+        }
+        }
+    }
+    return bytes;
+}
+
+void appendLittleEndian(Bytes& bytes, std::uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        bytes.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+/** A .vstpreset file around a component state: the 48-byte header, the state, and a chunk
+    list with one "Comp" entry at the given offset and size. */
+Bytes presetFile(const Bytes& state, std::uint64_t listOffset, std::uint64_t chunkOffset,
+                 std::uint64_t chunkSize)
+{
+    Bytes bytes{'V', 'S', 'T', '3'};
+    appendLittleEndian(bytes, 1, 4);
+    bytes.insert(bytes.end(), 32, '0');
+    appendLittleEndian(bytes, listOffset, 8);
+    bytes.insert(bytes.end(), state.begin(), state.end());
+    bytes.insert(bytes.end(), {'L', 'i', 's', 't'});
+    appendLittleEndian(bytes, 1, 4);
+    bytes.insert(bytes.end(), {'C', 'o', 'm', 'p'});
+    appendLittleEndian(bytes, chunkOffset, 8);
+    appendLittleEndian(bytes, chunkSize, 8);
+    return bytes;
+}
+
+/** Two instances: the source of a saved state, and the one that is handed the states. */
+struct Vst3HostileStateTest : Vst3HostTest
+{
+    std::unique_ptr<juce::AudioPluginInstance> source = createInstance();
+    std::unique_ptr<juce::AudioPluginInstance> instance = createInstance();
+
+    void SetUp() override
+    {
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(instance, nullptr);
+    }
+
+    /** The source's component state, four parameters away from their defaults and bypass on. */
+    Bytes savedState()
+    {
+        HostedPlugin::automate(*HostedPlugin::findParameter(*source, "Frequency"), 0.75f);
+        HostedPlugin::automate(*HostedPlugin::findParameter(*source, "Range"), 0.45f);
+        HostedPlugin::automate(*HostedPlugin::findParameter(*source, "HF"), 1.0f);
+        HostedPlugin::automate(*HostedPlugin::findParameter(*source, "ListenMode"), 0.5f);
+        HostedPlugin::automate(*source->getBypassParameter(), 1.0f);
+        return toBytes(Vst3ComponentState::get(*source));
+    }
+
+    static std::vector<float> values(juce::AudioPluginInstance& plugin)
+    {
+        std::vector<float> values;
+        for (auto* parameter : plugin.getParameters())
+            values.push_back(parameter->getValue());
+        return values;
+    }
+
+    static bool allWithinRange(const std::vector<float>& values)
+    {
+        return std::all_of(values.begin(), values.end(),
+                           [](float value) { return value >= 0.0f && value <= 1.0f; });
+    }
+};
+} // namespace
+
+TEST_F(Vst3HostileStateTest, ValidStateRestoresExactlyWithBypass)
+{
+    const auto state = savedState();
+
+    Vst3ComponentState::set(*instance, toBlock(state));
+    EXPECT_EQ(toBytes(Vst3ComponentState::get(*instance)), state);
+    EXPECT_EQ(values(*instance), values(*source));
+    EXPECT_EQ(instance->getBypassParameter()->getValue(), 1.0f);
+}
+
+TEST_F(Vst3HostileStateTest, EveryTruncationLoadsOrIsRefused)
+{
+    const auto state = savedState();
+
+    for (size_t length = 0; length < state.size(); ++length)
+    {
+        Vst3ComponentState::set(*instance, toBlock(Bytes(state.begin(), state.begin() + length)));
+        ASSERT_TRUE(allWithinRange(values(*instance))) << length << " bytes";
+    }
+
+    Vst3ComponentState::set(*instance, toBlock(state));
+    EXPECT_EQ(toBytes(Vst3ComponentState::get(*instance)), state);
+}
+
+TEST_F(Vst3HostileStateTest, RandomMutationsLoadOrAreRefused)
+{
+    const auto state = savedState();
+
+    std::mt19937_64 random(551);
+    for (int mutation = 0; mutation < 12000; ++mutation)
+    {
+        Vst3ComponentState::set(*instance, toBlock(mutate(state, random)));
+        ASSERT_TRUE(allWithinRange(values(*instance))) << "mutation " << mutation;
+    }
+
+    Vst3ComponentState::set(*instance, toBlock(state));
+    EXPECT_EQ(toBytes(Vst3ComponentState::get(*instance)), state);
+    EXPECT_EQ(values(*instance), values(*source));
+}
+
+TEST_F(Vst3HostileStateTest, CraftedSizesAreRefusedOrReadWithinTheState)
+{
+    const auto state = savedState();
+    const auto own = Vst3ComponentState::get(*instance);
+    const auto fields = sizeFields(state.size());
+    const auto statePlus = [&](const SizeField& field, std::uint64_t value)
+    {
+        auto bytes = state;
+        writeField(bytes, field, value);
+        return bytes;
+    };
+    const auto listOffset = 48 + state.size();
+
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        bool loads;
+    } cases[] = {
+        {"VstW header length past the end", statePlus(fields[0], 0x7ffffff8), false},
+        {"VstW header length negative", statePlus(fields[0], 0xfffffff0), false},
+        {"bank shorter than its header", Bytes(state.begin(), state.begin() + 16 + 100), false},
+        // An unsigned size beyond the state: the chunk is the rest of the state.
+        {"bank chunk size negative", statePlus(fields[2], 0x80000000), true},
+        {"private-data size past the start", statePlus(fields[4], state.size()), false},
+        {"private-data size near 2^64", statePlus(fields[4], ~std::uint64_t(0) - 8), false},
+        {"preset chunk list past the end", presetFile(state, 0x7ffffff0, 48, state.size()), false},
+        {"preset chunk offset wrapping round",
+         presetFile(state, listOffset, ~std::uint64_t(0) - 99, 148), false},
+        {"preset chunk one byte past the end",
+         presetFile(state, listOffset, 48, state.size() + 8 + 20 + 1), false},
+        {"preset with sound fields", presetFile(state, listOffset, 48, state.size()), true},
+    };
+
+    for (const auto& crafted : cases)
+    {
+        SCOPED_TRACE(crafted.name);
+        Vst3ComponentState::set(*instance, own);
+        Vst3ComponentState::set(*instance, toBlock(crafted.bytes));
+        EXPECT_EQ(Vst3ComponentState::settingsText(Vst3ComponentState::get(*instance)),
+                  Vst3ComponentState::settingsText(crafted.loads ? toBlock(state) : own));
+    }
+}
