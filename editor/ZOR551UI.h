@@ -5,6 +5,7 @@
 #include "editor/DocumentFetch.h"
 #include "editor/KwelUI.h"
 #include "editor/YellowKnob.h"
+#include "processor/PluginIdentity.h"
 
 #include <array>
 #include <memory>
@@ -40,7 +41,8 @@ public:
     static constexpr int meterTimerId = 2;
     static constexpr int versionCheckTimerId = 5;
 
-    static constexpr const char* versionText = "1.0.0";
+    /** The running version, shown on the panel and compared with the published one. */
+    static constexpr const char* versionText = PluginIdentity::versionString;
     static constexpr const char* downloadsAddress = "http://kwelaudio.example/downloads.php";
 
     /** Lower edges in dB of the meter's rows, top row first: a row lights above its edge. */

@@ -9,7 +9,7 @@ namespace
 const juce::XmlElement* findProductElement(const juce::XmlElement& root)
 {
     for (const auto* child : root.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase("ZOR551"))
+        if (child->getTagName().equalsIgnoreCase(PluginIdentity::name))
             return child;
 
     return nullptr;

@@ -118,7 +118,7 @@ TEST_F(VersionCheckTest, ShowsTheLinkOnlyForAPublishedTextOtherThanItsOwn)
         EXPECT_EQ(link.isVisible(), c.linkShown);
         EXPECT_EQ(link.getButtonText(), c.linkShown ? c.linkText : "New version available");
         EXPECT_EQ(link.getURL().toString(false), "http://kwelaudio.example/downloads.php");
-        EXPECT_EQ(uis[i]->versionLabel->getText(), "1.0.0");
+        EXPECT_EQ(uis[i]->versionLabel->getText(), PluginIdentity::versionString);
     }
 
     pumpMessages(1200);

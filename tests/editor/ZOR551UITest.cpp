@@ -120,7 +120,7 @@ TEST_F(ZOR551UITest, StartsWithLitLedsKnobsAtZeroButtonsOffAndTheLinkHidden)
     }
 
     EXPECT_TRUE(ui.versionLabel->isVisible());
-    EXPECT_EQ(ui.versionLabel->getText(), "1.0.0");
+    EXPECT_EQ(ui.versionLabel->getText(), PluginIdentity::versionString);
     EXPECT_EQ(ui.versionLabel->getFont().getHeight(), 10.1f);
     EXPECT_EQ(ui.versionLabel->findColour(juce::Label::textColourId), juce::Colour(0xff636363));
     EXPECT_FALSE(ui.versionLabel->isEditable());
@@ -156,7 +156,7 @@ TEST_F(ZOR551UITest, TakesTheProcessorsStateAtTheFirstRefresh)
     for (auto& led : ui.meterLeds)
         EXPECT_FALSE(isLit(*led)) << "no gain reduction before any audio";
 
-    EXPECT_EQ(ui.versionLabel->getText(), "1.0.0");
+    EXPECT_EQ(ui.versionLabel->getText(), PluginIdentity::versionString);
     EXPECT_FALSE(ui.newVersionLink->isVisible());
 }
 

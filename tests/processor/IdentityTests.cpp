@@ -2,13 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 TEST(IdentityTest, FourCharacterCodesHaveTheFirstCharacterInTheTopByte)
 {
-    EXPECT_EQ(PluginIdentity::manufacturerCode, 0x4B776175u); // Kwau
-    EXPECT_EQ(PluginIdentity::pluginCode, 0x5A526473u);       // ZRds
-    EXPECT_EQ(PluginIdentity::versionCode, 0x10000);
+    EXPECT_EQ(PluginIdentity::fourCharCode("Kwau"), 0x4B776175u);
+    EXPECT_EQ(PluginIdentity::fourCharCode("ZRds"), 0x5A526473u);
+    EXPECT_EQ(PluginIdentity::fourCharCode("\xff\x01\x80"
+                                           "a"),
+              0xFF018061u)
+        << "bytes, unsigned";
+}
+
+TEST(IdentityTest, VersionCodeIsMajorMinorPatchOfTheVersionText)
+{
+    int major = -1, minor = -1, patch = -1;
+    char end = 0;
+    ASSERT_EQ(
+        std::sscanf(PluginIdentity::versionString, "%d.%d.%d%c", &major, &minor, &patch, &end), 3);
+    EXPECT_EQ(PluginIdentity::versionCode, major * 65536 + minor * 256 + patch);
 }
 
 TEST(IdentityTest, Vst3ClassIdTextsFollowFromTheVst2Id)

@@ -53,8 +53,8 @@ TEST_F(Lv2HostTest, LoadsWithItsNameAndFiveParameters)
 {
     auto instance = createInstance();
     ASSERT_NE(instance, nullptr);
-    EXPECT_EQ(instance->getName(), "ZOR551");
-    EXPECT_EQ(instance->getPluginDescription().manufacturerName, "Kwelaudio");
+    EXPECT_EQ(instance->getName(), PluginIdentity::name);
+    EXPECT_EQ(instance->getPluginDescription().manufacturerName, PluginIdentity::manufacturer);
 
     for (const auto* name : parameterNames)
         ASSERT_NE(HostedPlugin::findParameter(*instance, name), nullptr) << name;
@@ -110,8 +110,8 @@ TEST(Lv2InfoTest, MetadataCarriesTheIdentityPresetsAndMonoPorts)
 {
     const auto output = runLv2Info();
     ASSERT_TRUE(output.isNotEmpty());
-    EXPECT_TRUE(containsLine(output, "Name:", "ZOR551"));
-    EXPECT_TRUE(containsLine(output, "Author:", "Kwelaudio"));
+    EXPECT_TRUE(containsLine(output, "Name:", PluginIdentity::name));
+    EXPECT_TRUE(containsLine(output, "Author:", PluginIdentity::manufacturer));
     EXPECT_TRUE(containsLine(output, "Author Homepage:", PluginIdentity::website));
     EXPECT_TRUE(containsLine(output, "Author Email:", PluginIdentity::email));
     EXPECT_TRUE(containsLine(output, "Class:", "Dynamics Plugin"));

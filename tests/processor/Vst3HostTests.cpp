@@ -26,11 +26,11 @@ TEST_F(Vst3HostTest, DescriptionCarriesTheIdentity)
     const auto descriptions = HostedPlugin::describe(format, builtVst3Bundle.getFullPathName());
     ASSERT_EQ(descriptions.size(), 1);
     const auto& description = *descriptions[0];
-    EXPECT_EQ(description.name, "ZOR551");
-    EXPECT_EQ(description.descriptiveName, "ZOR551");
-    EXPECT_EQ(description.manufacturerName, "Kwelaudio");
-    EXPECT_EQ(description.version, "1.0.0");
-    EXPECT_EQ(description.category, "Fx|Dynamics");
+    EXPECT_EQ(description.name, PluginIdentity::name);
+    EXPECT_EQ(description.descriptiveName, PluginIdentity::description);
+    EXPECT_EQ(description.manufacturerName, PluginIdentity::manufacturer);
+    EXPECT_EQ(description.version, PluginIdentity::versionString);
+    EXPECT_EQ(description.category, PluginIdentity::vst3Category);
     EXPECT_EQ(description.pluginFormatName, "VST3");
     EXPECT_FALSE(description.isInstrument);
 }
@@ -73,10 +73,10 @@ TEST(Vst3FactoryTest, FactoryAndClassesCarryTheIdentityAndTheDerivedClassIds)
             found = true;
             const auto id = classIdFromText(PluginIdentity::vst3ClassIdText(expected.controller));
             EXPECT_EQ(std::memcmp(info.cid, id.data(), id.size()), 0);
-            EXPECT_STREQ(info.name, "ZOR551");
-            EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
-            EXPECT_STREQ(info.vendor, "Kwelaudio");
-            EXPECT_STREQ(info.version, "1.0.0");
+            EXPECT_STREQ(info.name, PluginIdentity::name);
+            EXPECT_STREQ(info.subCategories, PluginIdentity::vst3Category);
+            EXPECT_STREQ(info.vendor, PluginIdentity::manufacturer);
+            EXPECT_STREQ(info.version, PluginIdentity::versionString);
             EXPECT_EQ(info.cardinality, Steinberg::PClassInfo::kManyInstances);
             EXPECT_EQ(info.classFlags, 0u);
         }

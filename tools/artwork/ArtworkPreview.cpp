@@ -1,6 +1,7 @@
 #include "ArtworkPreview.h"
 
 #include "ArtworkLayout.h"
+#include "processor/PluginIdentity.h"
 
 namespace
 {
@@ -76,7 +77,8 @@ juce::Image renderArtworkPreview(const juce::File& directory, float scale)
 
     g.setColour(juce::Colour(0xff636363));
     g.setFont(10.1f);
-    g.drawText("1.0.0", versionLabel.toFloat(), juce::Justification::centred, false);
+    g.drawText(PluginIdentity::versionString, versionLabel.toFloat(), juce::Justification::centred,
+               false);
 
     for (size_t i = 0; i < listenButtons.size(); ++i)
         drawWithin(g, i == 1 ? pressed : raised, listenButtons[i]);

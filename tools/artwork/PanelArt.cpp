@@ -4,6 +4,7 @@
 #include "BrushedMetal.h"
 #include "LedArt.h"
 #include "PanelParts.h"
+#include "processor/PluginIdentity.h"
 
 namespace
 {
@@ -241,8 +242,9 @@ void PanelArt::drawNamePlate(juce::Graphics& g) const
     for (const auto x : {plate.getX() + 11.0f, plate.getRight() - 11.0f})
         PanelParts::drawRivet(g, {x, plate.getCentreY()}, 4.5f);
 
-    print(g, "ZOR551", fonts.bold(52.0f), plate.withTrimmedBottom(26.0f).translated(0.0f, 6.0f),
-          juce::Justification::centred, accent);
+    print(g, PluginIdentity::name, fonts.bold(52.0f),
+          plate.withTrimmedBottom(26.0f).translated(0.0f, 6.0f), juce::Justification::centred,
+          accent);
     print(g, "DE-ESSER", fonts.condensed(18.0f),
           plate.withTrimmedTop(64.0f).withTrimmedBottom(8.0f), juce::Justification::centred,
           softInk);
