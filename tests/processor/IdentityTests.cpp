@@ -9,10 +9,7 @@ TEST(IdentityTest, FourCharacterCodesHaveTheFirstCharacterInTheTopByte)
 {
     EXPECT_EQ(PluginIdentity::fourCharCode("Kwau"), 0x4B776175u);
     EXPECT_EQ(PluginIdentity::fourCharCode("ZRds"), 0x5A526473u);
-    EXPECT_EQ(PluginIdentity::fourCharCode("\xff\x01\x80"
-                                           "a"),
-              0xFF018061u)
-        << "bytes, unsigned";
+    EXPECT_EQ(PluginIdentity::fourCharCode("\xff\x01\x80\x61"), 0xFF018061u) << "bytes, unsigned";
 }
 
 TEST(IdentityTest, VersionCodeIsMajorMinorPatchOfTheVersionText)
