@@ -122,6 +122,58 @@ Bytes presetFile(const Bytes& state, std::uint64_t listOffset, std::uint64_t chu
     return bytes;
 }
 
+/** The component state with other private data of the wrapper in place of its own, and the
+    bank's sizes made to match. */
+Bytes withPrivateData(const Bytes& state, const juce::MemoryBlock& privateData)
+{
+    constexpr size_t trailerSize = 8 + 15;
+    const auto* trailer = state.data() + state.size() - trailerSize;
+    const auto ownSize = size_t(juce::ByteOrder::littleEndianInt64(trailer));
+
+    Bytes bytes(state.begin(), state.end() - std::ptrdiff_t(trailerSize + ownSize));
+    const auto* added = static_cast<const std::uint8_t*>(privateData.getData());
+    bytes.insert(bytes.end(), added, added + privateData.getSize());
+    appendLittleEndian(bytes, privateData.getSize(), 8);
+    bytes.insert(bytes.end(), trailer + 8, trailer + trailerSize);
+
+    const auto fields = sizeFields(bytes.size());
+    writeField(bytes, fields[1], bytes.size() - 16 - 8);
+    writeField(bytes, fields[2], bytes.size() - 16 - 160);
+    return bytes;
+}
+
+/** Private data in the wrapper's tree format whose root nests a child in a child, a million
+    bytes deep. */
+juce::MemoryBlock deeplyNestedPrivateData()
+{
+    juce::MemoryOutputStream out;
+    out.writeString("JUCEPrivateData");
+    for (int level = 0; level < 200000; ++level)
+    {
+        out.writeCompressedInt(0); // no properties
+        out.writeCompressedInt(1); // one child
+        out.writeString("a");
+    }
+    out.writeCompressedInt(0);
+    out.writeCompressedInt(0);
+    return out.getMemoryBlock();
+}
+
+/** Private data whose "Bypass" value claims to be an array of 2^31 - 1 elements. */
+juce::MemoryBlock hugeArrayPrivateData()
+{
+    constexpr char arrayMarker = 7;
+    juce::MemoryOutputStream out;
+    out.writeString("JUCEPrivateData");
+    out.writeCompressedInt(1);
+    out.writeString("Bypass");
+    out.writeCompressedInt(6);
+    out.writeByte(arrayMarker);
+    out.writeCompressedInt(0x7fffffff);
+    out.writeCompressedInt(0);
+    return out.getMemoryBlock();
+}
+
 /** Two instances: the source of a saved state, and the one that is handed the states. */
 struct Vst3HostileStateTest : Vst3HostTest
 {
@@ -227,6 +279,11 @@ TEST_F(Vst3HostileStateTest, CraftedSizesAreRefusedOrReadWithinTheState)
         {"bank chunk size negative", statePlus(fields[2], 0x80000000), true},
         {"private-data size past the start", statePlus(fields[4], state.size()), false},
         {"private-data size near 2^64", statePlus(fields[4], ~std::uint64_t(0) - 8), false},
+        // Private data other than the wrapper's own is not parsed; the plug-in's state loads.
+        {"private data nested a million bytes deep",
+         withPrivateData(state, deeplyNestedPrivateData()), true},
+        {"private data with a 2^31-element array", withPrivateData(state, hugeArrayPrivateData()),
+         true},
         {"preset chunk list past the end", presetFile(state, 0x7ffffff0, 48, state.size()), false},
         {"preset chunk offset wrapping round",
          presetFile(state, listOffset, ~std::uint64_t(0) - 99, 148), false},
