@@ -1,6 +1,7 @@
 #include "ArtworkPreview.h"
 
 #include "ArtworkLayout.h"
+#include "processor/ParameterTable.h"
 #include "processor/PluginIdentity.h"
 
 namespace
@@ -72,8 +73,11 @@ juce::Image renderArtworkPreview(const juce::File& directory, float scale)
             drawWithin(g, led, meterLeds[i]);
 
     drawWithin(g, led, inLed);
-    drawKnob(g, directory, "yellow", frequencyKnob, 0.5f);
-    drawKnob(g, directory, "black", rangeKnob, 0.35f);
+    // Both knobs at their defaults.
+    drawKnob(g, directory, "yellow", frequencyKnob,
+             ParameterTable::parameter(ParameterTable::frequency).defaultValue);
+    drawKnob(g, directory, "black", rangeKnob,
+             ParameterTable::parameter(ParameterTable::range).defaultValue);
 
     g.setColour(juce::Colour(0xff636363));
     g.setFont(10.1f);

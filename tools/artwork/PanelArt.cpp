@@ -4,6 +4,7 @@
 #include "BrushedMetal.h"
 #include "LedArt.h"
 #include "PanelParts.h"
+#include "processor/ParameterTable.h"
 #include "processor/PluginIdentity.h"
 
 namespace
@@ -139,7 +140,10 @@ void PanelArt::drawKnobScales(juce::Graphics& g) const
                    {0.75f, "4 kHz"},
                    {1.0f, "8 kHz"}});
     drawKnobScale(g, panelCentre(rangeKnob), 20,
-                  {{0.0f, "0 dB"}, {0.35f, "NORM"}, {0.5f, "10 dB"}, {1.0f, "20 dB"}});
+                  {{0.0f, "0 dB"},
+                   {ParameterTable::parameter(ParameterTable::range).defaultValue, "NORM"},
+                   {0.5f, "10 dB"},
+                   {1.0f, "20 dB"}});
 
     printVertical(g, "FREQUENCY", {28.0f, panelCentre(frequencyKnob).y + 50.0f});
     printVertical(g, "RANGE", {28.0f, panelCentre(rangeKnob).y + 20.0f});
