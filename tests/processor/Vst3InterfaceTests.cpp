@@ -106,6 +106,8 @@ TEST_F(Vst3InterfaceTest, MainBusesAreStereoByDefault)
 TEST_F(Vst3InterfaceTest, AcceptsMonoAndStereoAndRefusesOtherArrangements)
 {
     using namespace Vst::SpeakerArr;
+    // In this order on one component: mono, back to stereo and to mono again, then requests
+    // that a mono or stereo de-esser cannot serve.
     const struct
     {
         Vst::SpeakerArrangement input, output;
