@@ -1,40 +1,9 @@
 #include "editor/ZOR551UI.h"
 
 #include "editor/EditorImages.h"
+#include "editor/PanelLayout.h"
 #include "processor/ParameterTable.h"
 #include "processor/Zor551AudioProcessor.h"
-
-namespace
-{
-/** Fixed bounds of the children, in member order; they follow the painted panel. */
-struct ChildBounds
-{
-    std::array<juce::Rectangle<int>, 3> listenLeds{
-        {{270, 91, 20, 20}, {270, 141, 20, 20}, {270, 190, 20, 20}}};
-    juce::Rectangle<int> inButton{85, 42, 35, 40};
-    juce::Rectangle<int> hfButton{85, 166, 35, 40};
-    std::array<juce::Rectangle<int>, 10> meterLeds{{{29, 38, 20, 20},
-                                                    {29, 59, 20, 20},
-                                                    {29, 79, 20, 20},
-                                                    {28, 99, 20, 20},
-                                                    {29, 119, 20, 20},
-                                                    {29, 140, 20, 20},
-                                                    {29, 161, 20, 20},
-                                                    {29, 181, 20, 20},
-                                                    {29, 201, 20, 20},
-                                                    {29, 221, 20, 20}}};
-    juce::Rectangle<int> inLed{104, 79, 20, 20};
-    juce::Rectangle<int> hfLed{104, 201, 20, 20};
-    juce::Rectangle<int> frequencyKnob{36, 246, 100, 100};
-    juce::Rectangle<int> rangeKnob{37, 356, 100, 100};
-    juce::Rectangle<int> versionLabel{153, 8, 62, 24};
-    juce::Rectangle<int> newVersionLink{149, 479, 150, 21};
-    std::array<juce::Rectangle<int>, 3> listenButtons{
-        {{235, 85, 35, 40}, {235, 135, 35, 40}, {235, 186, 35, 40}}};
-};
-
-const ChildBounds childBounds;
-} // namespace
 
 ZOR551UI::ZOR551UI(Zor551AudioProcessor& p, VersionCheckSource versionSource)
 {
@@ -65,7 +34,6 @@ ZOR551UI::ZOR551UI(Zor551AudioProcessor& p, VersionCheckSource versionSource)
                                              parameters.frequencyParameter->getDefaultValue());
     rangeKnob->setDoubleClickReturnValue(true, parameters.rangeParameter->getDefaultValue());
 
-    versionLabel->setText(versionText, juce::dontSendNotification);
     newVersionLink->setVisible(false);
 
     versionFetch = std::make_unique<DocumentFetch>(versionSource.address, versionSource.timeoutMs,
@@ -81,7 +49,7 @@ ZOR551UI::ZOR551UI(Zor551AudioProcessor& p, VersionCheckSource versionSource)
     for (auto& button : listenButtons)
         addParameterComponent(ParameterTable::listenMode, button.get());
 
-    setSize(300, 525);
+    setSize(PanelLayout::width, PanelLayout::height);
 
     for (auto* button : {inButton.get(), hfButton.get(), listenButtons[0].get(),
                          listenButtons[1].get(), listenButtons[2].get()})
@@ -119,7 +87,7 @@ template <typename Knob> std::unique_ptr<Knob> ZOR551UI::makeKnob()
 
 std::unique_ptr<juce::Label> ZOR551UI::makeVersionLabel()
 {
-    auto label = std::make_unique<juce::Label>("new label", TRANS("v 1.0"));
+    auto label = std::make_unique<juce::Label>("new label", versionText);
     label->setFont(juce::Font(10.1f, juce::Font::plain));
     label->setJustificationType(juce::Justification::centred);
     label->setEditable(false, false, false);
@@ -134,7 +102,6 @@ std::unique_ptr<juce::HyperlinkButton> ZOR551UI::makeNewVersionLink()
     auto link = std::make_unique<juce::HyperlinkButton>(TRANS("New version available"),
                                                         juce::URL(downloadsAddress));
     link->setTooltip(TRANS(downloadsAddress));
-    link->setButtonText(TRANS("New version available"));
     link->setColour(juce::HyperlinkButton::textColourId, juce::Colour(0xccffffff));
     return link;
 }
@@ -147,17 +114,17 @@ void ZOR551UI::resized()
             children[i]->setBounds(bounds[i]);
     };
 
-    place(listenLeds, childBounds.listenLeds);
-    inButton->setBounds(childBounds.inButton);
-    hfButton->setBounds(childBounds.hfButton);
-    place(meterLeds, childBounds.meterLeds);
-    inLed->setBounds(childBounds.inLed);
-    hfLed->setBounds(childBounds.hfLed);
-    frequencyKnob->setBounds(childBounds.frequencyKnob);
-    rangeKnob->setBounds(childBounds.rangeKnob);
-    versionLabel->setBounds(childBounds.versionLabel);
-    newVersionLink->setBounds(childBounds.newVersionLink);
-    place(listenButtons, childBounds.listenButtons);
+    place(listenLeds, PanelLayout::listenLeds);
+    inButton->setBounds(PanelLayout::inButton);
+    hfButton->setBounds(PanelLayout::hfButton);
+    place(meterLeds, PanelLayout::meterLeds);
+    inLed->setBounds(PanelLayout::inLed);
+    hfLed->setBounds(PanelLayout::hfLed);
+    frequencyKnob->setBounds(PanelLayout::frequencyKnob);
+    rangeKnob->setBounds(PanelLayout::rangeKnob);
+    versionLabel->setBounds(PanelLayout::versionLabel);
+    newVersionLink->setBounds(PanelLayout::newVersionLink);
+    place(listenButtons, PanelLayout::listenButtons);
 }
 
 void ZOR551UI::paint(juce::Graphics& g)

@@ -1,39 +1,37 @@
 #pragma once
 
+#include "editor/PanelLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 
-// Where the editor places its controls (in editor pixels) and the shapes of the pictures that
-// sit over the panel, so the panel's holes, LED marks and scales land under the controls.
+// Where the editor places its controls (in editor pixels, from the editor's own layout) and the
+// shapes of the pictures that sit over the panel, so the panel's holes, LED marks and scales
+// land under the controls.
 // The panel art is drawn at twice the editor's size: an editor point p is panel pixel 2p.
 namespace ArtworkLayout
 {
-using Box = juce::Rectangle<int>;
+using Box = PanelLayout::Box;
 
 constexpr float artScale = 2.0f;
 
-constexpr int editorWidth = 300;
-constexpr int editorHeight = 525;
+constexpr int editorWidth = PanelLayout::width;
+constexpr int editorHeight = PanelLayout::height;
 constexpr int panelHalfWidth = 300;
 constexpr int panelHeight = 1050;
 
-const std::array<Box, 3> listenLeds{Box(270, 91, 20, 20), Box(270, 141, 20, 20),
-                                    Box(270, 190, 20, 20)};
-const std::array<Box, 3> listenButtons{Box(235, 85, 35, 40), Box(235, 135, 35, 40),
-                                       Box(235, 186, 35, 40)};
-const Box inButton(85, 42, 35, 40);
-const Box hfButton(85, 166, 35, 40);
-const std::array<Box, 10> meterLeds{
-    Box(29, 38, 20, 20),  Box(29, 59, 20, 20),  Box(29, 79, 20, 20),  Box(28, 99, 20, 20),
-    Box(29, 119, 20, 20), Box(29, 140, 20, 20), Box(29, 161, 20, 20), Box(29, 181, 20, 20),
-    Box(29, 201, 20, 20), Box(29, 221, 20, 20)};
-const Box inLed(104, 79, 20, 20);
-const Box hfLed(104, 201, 20, 20);
-const Box frequencyKnob(36, 246, 100, 100);
-const Box rangeKnob(37, 356, 100, 100);
-const Box versionLabel(153, 8, 62, 24);
-const Box newVersionLink(149, 479, 150, 21);
+using PanelLayout::frequencyKnob;
+using PanelLayout::hfButton;
+using PanelLayout::hfLed;
+using PanelLayout::inButton;
+using PanelLayout::inLed;
+using PanelLayout::listenButtons;
+using PanelLayout::listenLeds;
+using PanelLayout::meterLeds;
+using PanelLayout::newVersionLink;
+using PanelLayout::rangeKnob;
+using PanelLayout::versionLabel;
 
 // Knob layers: 200 x 200, axis at the centre.
 constexpr int knobSize = 200;
