@@ -27,15 +27,26 @@ TEST(LoadTimeInitTest, RanBeforeEveryOrdinaryStaticInitialiser)
     EXPECT_EQ(seenAtStart.resistanceAtHalf, 1680.0);
 }
 
-TEST(LoadTimeInitTest, FrequencyTaperHoldsTheNinePoints)
+TEST(LoadTimeInitTest, FrequencyTaperHitsItsPointsFallsMonotonicallyAndRoundTrips)
 {
     ASSERT_EQ(frequencyTaper.points.size(), 9);
-    for (int i = 0; i < 9; ++i)
+    for (const auto& point : frequencyTaperPoints)
     {
-        EXPECT_EQ(frequencyTaper.points[i].position, frequencyTaperPoints[i].position);
-        EXPECT_EQ(frequencyTaper.points[i].value, frequencyTaperPoints[i].value);
+        EXPECT_EQ(frequencyTaper.valueAt(point.position), point.value) << point.position;
+        EXPECT_EQ(frequencyTaper.positionOf(point.value), point.position) << point.value;
     }
-    EXPECT_EQ(frequencyTaper.valueAt(0.5), 1680.0);
+
+    // Turning the knob up lowers the resistance all the way, and a resistance leads back to the
+    // position it came from.
+    auto previous = frequencyTaper.valueAt(0.0);
+    for (int step = 1; step <= 256; ++step)
+    {
+        const auto position = step / 256.0;
+        const auto ohms = frequencyTaper.valueAt(position);
+        EXPECT_LT(ohms, previous) << position;
+        EXPECT_NEAR(frequencyTaper.positionOf(ohms), position, 1e-12) << position;
+        previous = ohms;
+    }
     EXPECT_EQ(frequencyTaper.positionOf(630.0), 0.75);
 }
 
