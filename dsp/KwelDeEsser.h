@@ -17,7 +17,9 @@
     saturation and a DC blocker follow.
 
     prepare(), reserveBlockSize() and destruction must not overlap processChannel().
-    setResistance() and the settings may be changed from any thread at any time.
+    setResistance() may run while processChannel() runs on another thread, but never on two
+    threads at once: two designs racing can leave a channel on the other's coefficients.
+    The settings may be changed from any thread at any time.
 */
 class KwelDeEsser : public KwelEffect
 {

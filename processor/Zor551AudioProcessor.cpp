@@ -125,7 +125,7 @@ void Zor551AudioProcessor::setParameter(int parameterIndex, float newValue)
     if (auto* parameter = getParameters()[parameterIndex])
         parameter->setValue(newValue);
 
-    pushValuesToDeEsser();
+    pushSettingsToDeEsser();
 }
 
 int Zor551AudioProcessor::getNumPrograms()
@@ -211,6 +211,11 @@ void Zor551AudioProcessor::pushValuesToDeEsser() noexcept
 {
     deEsser.setResistance(
         parameterSet.frequencyParameter->resistance.load(std::memory_order_relaxed), false);
+    pushSettingsToDeEsser();
+}
+
+void Zor551AudioProcessor::pushSettingsToDeEsser() noexcept
+{
     deEsser.rangeDb.store(parameterSet.rangeParameter->rangeDb.load(std::memory_order_relaxed),
                           std::memory_order_relaxed);
     deEsser.hfOnly.store(parameterSet.hfParameter->on.load(std::memory_order_relaxed),

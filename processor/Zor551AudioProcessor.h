@@ -18,10 +18,12 @@
     programs of the parameter table, the saved state, and one de-esser that each audio block runs
    through while "In" is on.
 
-    Parameter values reach the de-esser on every path: the index-based setParameter() (and
-    the programs and restored state, which use it) pushes them at once, and each block
-    pushes them again before processing, which covers hosts and wrappers that set the
-    parameter objects directly. A push costs four stores and one comparison unless the
+    Parameter values reach the de-esser on every path: each block pushes them all before
+    processing, which covers hosts and wrappers that set the parameter objects directly, and
+    so does prepareToPlay(). Only these two design the split filters for a new frequency, so
+    that designs never run on two threads at once; the index-based setParameter() (and the
+    programs and restored state, which use it) stores the other settings at once and leaves
+    the frequency to the next block. A push costs four stores and one comparison unless the
     frequency changed.
 */
 class Zor551AudioProcessor : public juce::AudioProcessor
@@ -50,8 +52,9 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
-    /** Sets parameter parameterIndex (when it exists) to a normalised value, then pushes the
-        current values into the de-esser, whatever the index. Tells no listener. */
+    /** Sets parameter parameterIndex (when it exists) to a normalised value, then stores the
+        current range, HF and listen mode in the de-esser, whatever the index; the frequency
+        reaches it with the next block. Tells no listener. */
     void setParameter(int parameterIndex, float newValue) override;
 
     int getNumPrograms() override;
@@ -84,7 +87,10 @@ public:
     const KwelDeEsser& getDeEsser() const noexcept { return deEsser; }
 
 private:
+    /** Every value, the frequency included: only on the audio thread or while it is idle. */
     void pushValuesToDeEsser() noexcept;
+    /** Range, HF and listen mode: plain stores, safe on any thread. */
+    void pushSettingsToDeEsser() noexcept;
     /** Tells the host and the editor the current values of the chosen parameters. */
     void notifyListenersOfValues(const std::array<bool, ParameterTable::numParameters>& which);
     double meanGainReductionDb() const noexcept;

@@ -193,14 +193,19 @@ TEST_F(ProcessorTest, SetParameterOutOfRangeChangesNoParameterButPushesAgain)
     expectDeEsserHolds(1680.0, 7.0, false, 0);
 }
 
-TEST_F(ProcessorTest, SetParameterPushesEveryValueIntoTheDeEsser)
+TEST_F(ProcessorTest, SetParameterStoresTheSettingsAndLeavesTheFrequencyToTheNextBlock)
 {
+    processor.prepareToPlay(48000.0, 64);
     processor.setParameter(ParameterTable::frequency, 0.75f);
-    expectDeEsserHolds(630.0, 7.0, false, 0);
+    expectDeEsserHolds(1680.0, 7.0, false, 0);
     processor.setParameter(ParameterTable::range, 0.5f);
-    expectDeEsserHolds(630.0, 10.0, false, 0);
+    expectDeEsserHolds(1680.0, 10.0, false, 0);
     processor.setParameter(ParameterTable::hf, 1.0f);
     processor.setParameter(ParameterTable::listenMode, 0.5f);
+    expectDeEsserHolds(1680.0, 10.0, true, 1);
+
+    auto buffer = makeNoise(2, 64, 0.1f);
+    processor.processBlock(buffer, midi);
     expectDeEsserHolds(630.0, 10.0, true, 1);
 }
 

@@ -59,6 +59,8 @@ TEST_F(ProgramTest, NewProcessorStartsAtProgramZeroWithItsValues)
 
 TEST_F(ProgramTest, EveryProgramSetsAllFiveValuesFromAnyOtherProgram)
 {
+    processor.prepareToPlay(48000.0, 64);
+    juce::MidiBuffer midi;
     for (const auto& from : programTable)
         for (const auto& to : programTable)
         {
@@ -71,11 +73,15 @@ TEST_F(ProgramTest, EveryProgramSetsAllFiveValuesFromAnyOtherProgram)
             EXPECT_EQ(values(), to.values);
             EXPECT_EQ(text(0), to.frequencyText);
             EXPECT_EQ(text(1), to.rangeText);
-            EXPECT_EQ(processor.getDeEsser().getCurrentResistance(), to.ohms);
             EXPECT_EQ(processor.getDeEsser().rangeDb.load(),
                       processor.getParameterSet().rangeParameter->rangeDb.load());
             EXPECT_EQ(processor.getDeEsser().hfOnly.load(), to.values[2] >= 0.5f);
             EXPECT_EQ(processor.getDeEsser().listenMode.load(), 0);
+
+            // The split filters follow with the next block, on the audio thread.
+            auto buffer = makeNoise(2, 64, 0.1f);
+            processor.processBlock(buffer, midi);
+            EXPECT_EQ(processor.getDeEsser().getCurrentResistance(), to.ohms);
         }
 }
 

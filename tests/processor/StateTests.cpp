@@ -115,6 +115,7 @@ TEST_F(StateTest, RoundTripIntoASecondInstanceRestoresEveryValueAndTheSameBytes)
     Zor551AudioProcessor second;
     second.setStateInformation(saved.getData(), int(saved.getSize()));
     EXPECT_EQ(valuesOf(second), valuesOf(processor));
+    second.prepareToPlay(48000.0, 64);
     EXPECT_EQ(second.getDeEsser().getCurrentResistance(),
               processor.getParameterSet().frequencyParameter->resistance.load());
     EXPECT_EQ(second.getDeEsser().listenMode.load(), 2);
