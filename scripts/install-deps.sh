@@ -14,7 +14,7 @@ packages=(
   lv2-dev lilv-utils liblilv-dev
   alsa-utils
   xvfb xauth fonts-dejavu-core
-  xdotool imagemagick
+  xdotool
   clang clang-format
 )
 
