@@ -2,6 +2,35 @@
 
 #include <new>
 
+namespace
+{
+thread_local std::size_t allocationsOnThisThread = 0;
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// Under AddressSanitizer its own allocator serves every allocation, so the counting happens
+// in its allocation hook instead of in replacement functions. GCC ships no header for the
+// hook interface; the runtime library exports it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*));
+
+namespace
+{
+void countAllocation(const volatile void*, std::size_t)
+{
+    ++allocationsOnThisThread;
+}
+
+void ignoreFree(const volatile void*) {}
+
+[[maybe_unused]] const int hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+} // namespace
+
+#else
+
 // The test program replaces the global operator new and the C allocator (forwarding to
 // glibc's own), so that every allocation is counted: the project's, JUCE's (its HeapBlock
 // uses malloc) and the standard library's.
@@ -16,8 +45,6 @@ extern "C"
 
 namespace
 {
-thread_local std::size_t allocationsOnThisThread = 0;
-
 void* allocate(std::size_t size)
 {
     ++allocationsOnThisThread;
@@ -117,6 +144,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
     __libc_free(p);
 }
+
+#endif
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept : startCount(allocationsOnThisThread) {}
 
