@@ -3,6 +3,8 @@
 // Arithmetic building blocks of levels 4 and 5. Internal linkage: each level's source compiles
 // its own copy for its own instruction set.
 
+#include "vector/UnalignedFloat.h"
+
 #include <cstdint>
 #include <immintrin.h>
 
@@ -32,7 +34,7 @@ struct SubOp // the second operand minus the first
 struct ArrayOperand
 {
     const float* p;
-    float at(int i) const { return p[i]; }
+    float at(int i) const { return loadFloat(p + i); }
     __m128 four(int i) const { return _mm_loadu_ps(p + i); }
     __m256 eight(int i) const { return _mm256_loadu_ps(p + i); }
 };
@@ -71,7 +73,7 @@ template <class Op, class A, class B>
 inline void singles(const A& a, const B& b, float* d, int from, int to)
 {
     for (int i = from; i < to; ++i)
-        d[i] = Op::one(a.at(i), b.at(i));
+        storeFloat(d + i, Op::one(a.at(i), b.at(i)));
 }
 
 /** Groups of four as 4-wide operations while four or more are left, then singles. */

@@ -93,8 +93,14 @@ inline __m128i loadUnaligned16(const Byte* s)
 /** A 16-byte block read as two 64-bit halves. */
 inline __m128i loadHalves16(const Byte* s)
 {
+    // The low half is read as the member of a packed struct: the block may be at any address.
+    struct [[gnu::packed]] AnyAlignedDouble
+    {
+        double value;
+    };
     const auto* q = reinterpret_cast<const double*>(s);
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(q), q + 1));
+    const auto low = reinterpret_cast<const AnyAlignedDouble*>(s)->value;
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_set_sd(low), q + 1));
 }
 inline void storeAligned16(Byte* d, __m128i v)
 {

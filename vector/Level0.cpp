@@ -4,6 +4,7 @@
 // Built without vectorisation and without loop-to-library-call rewriting.
 
 #include "vector/CompiledLevel.h"
+#include "vector/UnalignedFloat.h"
 #include "vector/VecLevel.h"
 
 #include <cstdint>
@@ -61,30 +62,33 @@ float portableReciprocal(float k) noexcept
 template <>
 void VecKernels<cpuLevelPortable>::mulConst(const float* src, float k, float* dst, int n) noexcept
 {
-    forEachElement(n, [=](int i) { dst[i] = x87Multiply(src[i], k); });
+    forEachElement(n, [=](int i) { storeFloat(dst + i, x87Multiply(loadFloat(src + i), k)); });
 }
 
 template <>
 void VecKernels<cpuLevelPortable>::mul(const float* a, const float* b, float* dst, int n) noexcept
 {
-    forEachElement(n, [=](int i) { dst[i] = x87Multiply(a[i], b[i]); });
+    forEachElement(n, [=](int i)
+                   { storeFloat(dst + i, x87Multiply(loadFloat(a + i), loadFloat(b + i))); });
 }
 
 template <> void VecKernels<cpuLevelPortable>::mulConstInPlace(float k, float* v, int n) noexcept
 {
-    forEachElement(n, [=](int i) { v[i] = x87Multiply(v[i], k); });
+    forEachElement(n, [=](int i) { storeFloat(v + i, x87Multiply(loadFloat(v + i), k)); });
 }
 
 template <>
 void VecKernels<cpuLevelPortable>::add(const float* a, const float* b, float* dst, int n) noexcept
 {
-    forEachElement(n, [=](int i) { dst[i] = x87Add(a[i], b[i]); });
+    forEachElement(n,
+                   [=](int i) { storeFloat(dst + i, x87Add(loadFloat(a + i), loadFloat(b + i))); });
 }
 
 template <>
 void VecKernels<cpuLevelPortable>::sub(const float* a, const float* b, float* dst, int n) noexcept
 {
-    forEachElement(n, [=](int i) { dst[i] = x87Subtract(b[i], a[i]); });
+    forEachElement(n, [=](int i)
+                   { storeFloat(dst + i, x87Subtract(loadFloat(b + i), loadFloat(a + i))); });
 }
 
 template <>

@@ -3,6 +3,8 @@
 // Arithmetic kernels of levels 1 to 3. Everything here has internal linkage, so each level's
 // source gets its own copy compiled for its own instructions.
 
+#include "vector/UnalignedFloat.h"
+
 #include <cstdint>
 #include <immintrin.h>
 
@@ -71,7 +73,7 @@ struct SubOp // the second operand minus the first
 struct ArrayOperand
 {
     const float* p;
-    float at(int i) const { return p[i]; }
+    float at(int i) const { return loadFloat(p + i); }
     template <bool isAligned> __m128 four(int i) const { return load4<isAligned>(p + i); }
     bool alignedAt(int i) const { return aligned16(p + i); }
 };
@@ -123,7 +125,7 @@ template <class Op, class A, class B>
 inline void singles(const A& a, const B& b, float* d, int from, int to)
 {
     for (int i = from; i < to; ++i)
-        d[i] = Op::one(a.at(i), b.at(i));
+        storeFloat(d + i, Op::one(a.at(i), b.at(i)));
 }
 
 // How a kernel treats long vectors: streaming stores on the aligned route above
