@@ -46,16 +46,26 @@ replace_once("VstW header length within the state"
 
         auto headerLen = (int) headerSize + 8;]=])
 
-replace_once("CcnK bank header present"
+# The bank header is read from an aligned copy: a VstW header of any length, or a preset
+# chunk at any offset, can leave it at an odd address.
+replace_once("CcnK bank header present, read aligned"
   [=[auto* bank = reinterpret_cast<const Vst2::fxBank*> (data);]=]
-  [=[if (size < (int) offsetof (Vst2::fxBank, content.data.chunk))
+  [=[const auto chunkOffset = (int) offsetof (Vst2::fxBank, content.data.chunk);
+
+        if (size < chunkOffset)
             return false;
 
-        auto* bank = reinterpret_cast<const Vst2::fxBank*> (data);]=])
+        Vst2::fxBank bankHeader;
+        std::memcpy (&bankHeader, data, (size_t) chunkOffset);
+        const auto* bank = &bankHeader;]=])
+
+replace_once("CcnK chunk where it lies in the state"
+  [=[setStateInformation (bank->content.data.chunk,]=]
+  [=[setStateInformation (data + chunkOffset,]=])
 
 replace_once("CcnK chunk size within the state (bytes left)"
   [=[jmin ((int) (size - (bank->content.data.chunk - data)),]=]
-  [=[(int) jmin ((uint32) (size - (bank->content.data.chunk - data)),]=])
+  [=[(int) jmin ((uint32) (size - chunkOffset),]=])
 
 replace_once("CcnK chunk size within the state (size field)"
   [=[(int) htonl ((uint32) bank->content.data.size)));]=]
