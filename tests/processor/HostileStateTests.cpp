@@ -2,6 +2,7 @@
 // or read without harm, on a thread whose stack is as small as some hosts give their message
 // thread, and without a parameter leaving 0...1.
 
+#include "HostileSettingsText.h"
 #include "processor/StateBlock.h"
 #include "processor/Zor551AudioProcessor.h"
 
@@ -14,6 +15,8 @@
 
 namespace
 {
+using HostileSettingsText::manyAttributes;
+using HostileSettingsText::nestedElements;
 using Values = std::array<float, 5>;
 
 /** What the fixture's processor holds before each restore: program "Soft" with Listen at DS,
@@ -29,25 +32,6 @@ juce::MemoryBlock envelope(const std::string& text)
     block.append(text.data(), text.size());
     block.append("", 1);
     return block;
-}
-
-/** The settings element opening, then child elements opened one inside the other until the
-    text is `size` bytes long. */
-std::string nestedElements(size_t size)
-{
-    std::string text = "<KWELZOR551SETTINGS Frequency=\"0.1\">";
-    while (text.size() + 3 <= size)
-        text += "<a>";
-    return text;
-}
-
-/** A settings element with distinct attributes until the text is about `size` bytes long. */
-std::string manyAttributes(size_t size)
-{
-    std::string text = "<KWELZOR551SETTINGS Frequency=\"0.1\"";
-    for (int i = 0; text.size() < size; ++i)
-        text += " a" + std::to_string(i) + "=\"0\"";
-    return text + "/>";
 }
 
 /** A valid settings element padded with blanks inside the tag to exactly `size` bytes. */
