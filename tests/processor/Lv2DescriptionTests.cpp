@@ -23,7 +23,7 @@ juce::String directoryUri(const char* path)
     return juce::URL(juce::File(path)).toString(false) + "/";
 }
 
-/** A lilv world holding only the LV2 core specification and the built bundle. */
+/** A lilv world holding only the LV2 core vocabulary and the built bundle. */
 class Lv2World
 {
 public:

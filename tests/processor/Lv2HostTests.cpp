@@ -28,7 +28,7 @@ struct Lv2HostTest : ::testing::Test
 
 juce::String runLv2Info()
 {
-    // The bundle's folder, and the core specification's for the names of the plug-in classes.
+    // The bundle's folder, and the LV2 core bundle's for the names of the plug-in classes.
     const auto path = bundle.getParentDirectory().getFullPathName() + ":" +
                       juce::File(ZOR551_LV2_CORE_BUNDLE).getParentDirectory().getFullPathName();
     setenv("LV2_PATH", path.toRawUTF8(), 1);
