@@ -1,3 +1,4 @@
+#include "processor/ParameterTable.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/RenderError.h"
 
@@ -75,6 +76,17 @@ TEST(CommandLine, HelpNeedsNoFiles)
     EXPECT_TRUE(parse({"--help"}).showHelp);
     EXPECT_TRUE(parse({"in.wav", "-h"}).showHelp);
     EXPECT_TRUE(getUsageText().startsWith("Usage: zor551-render"));
+}
+
+TEST(CommandLine, HelpListsEveryProgramThatParses)
+{
+    const auto usage = getUsageText();
+    for (const auto& program : ParameterTable::programs)
+    {
+        EXPECT_TRUE(usage.contains(program.name)) << program.name;
+        EXPECT_FALSE(parse({"--program", program.name, "in.wav", "out.wav"}).showHelp);
+    }
+    EXPECT_TRUE(usage.contains("default, Soft or Strong"));
 }
 
 struct UsageErrorCase

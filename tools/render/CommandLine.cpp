@@ -80,6 +80,19 @@ const ParameterOption* findParameterOption(const juce::String& name)
     return nullptr;
 }
 
+// The programs' names as a list in prose: "a, b or c".
+juce::String programNameList()
+{
+    juce::String list;
+    for (size_t i = 0; i < ParameterTable::programs.size(); ++i)
+    {
+        if (i > 0)
+            list << (i + 1 == ParameterTable::programs.size() ? " or " : ", ");
+        list << ParameterTable::programs[i].name;
+    }
+    return list;
+}
+
 } // namespace
 
 RenderOptions parseCommandLine(const juce::StringArray& arguments)
@@ -175,7 +188,9 @@ juce::String getUsageText()
            "result in the input's format, sample rate and bit depth.\n"
            "\n"
            "Options (values as the plug-in shows them; case does not matter for words):\n"
-           "  --program NAME       start from a program: default, Soft or Strong\n"
+           "  --program NAME       start from a program: " +
+           programNameList() +
+           "\n"
            "  --frequency KHZ      Frequency, 0.42 to 5.68 (kHz)\n"
            "  --range DB           Range, 0 to 20 (dB)\n"
            "  --hf on|off          HF: reduce only the high band\n"
