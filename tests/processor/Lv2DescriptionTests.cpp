@@ -31,7 +31,8 @@ public:
     {
         for (const auto* bundle : {ZOR551_LV2_CORE_BUNDLE, ZOR551_LV2_BUNDLE})
             lilv_world_load_bundle(world, uri(directoryUri(bundle)));
-        lilv_world_load_specifications(world);
+        // The core vocabulary's own description: the plug-in classes and their labels.
+        lilv_world_load_resource(world, uri("http://lv2plug.in/ns/lv2core"));
         lilv_world_load_plugin_classes(world);
         plugin =
             lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri(PluginIdentity::lv2Uri));
