@@ -63,6 +63,15 @@ public:
         that channel to its freshly prepared state, so later clean blocks come out clean. */
     void processChannel(float* samples, int numSamples, int channel) noexcept override;
 
+    /** De-esses channels 0 to numChannelsToProcess - 1 (at most the prepared ones) in place,
+        two at a time side by side, with the same result as processChannel() on each. The
+        settings are read once for all of them. */
+    void processChannels(float* const* channelData, int numChannelsToProcess,
+                         int numSamples) noexcept;
+
+    /** processChannels() on every prepared channel. */
+    void process(float** channelData, int numSamples) noexcept override;
+
     /** One state per prepared channel; index = channel number. */
     juce::OwnedArray<DeEsserChannel> channels;
 

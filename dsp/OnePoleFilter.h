@@ -9,8 +9,15 @@ struct OnePoleFilter
     /** Feeds one input sample and returns the new state (the low-pass output). */
     double step(double x) noexcept
     {
-        state = x * alpha + oneMinusAlpha * state;
+        state = next(x, state, alpha, oneMinusAlpha);
         return state;
+    }
+
+    /** The recurrence on any value type: a double, or a vector of channels side by side. */
+    template <typename Value>
+    static Value next(Value x, Value state, Value alpha, Value oneMinusAlpha) noexcept
+    {
+        return x * alpha + oneMinusAlpha * state;
     }
 
     /** Sets the weights for a corner frequency, given as -2 * pi * frequency in rad/s. */

@@ -16,14 +16,15 @@ public:
     void setTimeConstant(double seconds) noexcept;
 
     /** Feeds one input sample. A square at or below the floor (or a NaN) counts as the floor. */
-    void process(double x) noexcept
+    void process(double x) noexcept { state = next(state, x, coefficient, floor); }
+
+    /** The update on any value type: a double, or a vector of channels side by side. */
+    template <typename Value>
+    static Value next(Value state, Value x, Value coefficient, Value floor) noexcept
     {
-        double m = x * x;
-
-        if (!(m > floor))
-            m = floor;
-
-        state = (m / state - state) * coefficient + state;
+        const Value square = x * x;
+        const Value m = square > floor ? square : floor;
+        return (m / state - state) * coefficient + state;
     }
 
     double getValue() const noexcept { return state; }

@@ -199,8 +199,8 @@ void processChannel(benchmark::State& state)
         }
 
         const auto t0 = Clock::now();
-        for (int ch = 0; ch < 2; ++ch)
-            c.current.processChannel(blocks[ch].data(), blockLength, ch);
+        float* stereo[] = {blocks[0].data(), blocks[1].data()};
+        c.current.processChannels(stereo, 2, blockLength);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         for (int ch = 0; ch < 2; ++ch)

@@ -1,7 +1,7 @@
-// processChannel against the earlier routine kept in bench/dsp (whole-block vector passes,
-// filters one after another): on real speech and on a case that reduces all the time, at
-// block lengths below, at and above a sub-block, in every listen mode with HF on and off, the
-// output and the gain reduction must agree to the last bit after every block.
+// processChannels against the earlier routine kept in bench/dsp (whole-block vector passes,
+// filters one after another, one channel at a time): on real speech and on a case that reduces all
+// the time, at block lengths below, at and above a sub-block, in every listen mode with HF on and
+// off, the output and the gain reduction must agree to the last bit after every block.
 
 #include "BaselineDeEsser.h"
 #include "DeEsserSignals.h"
@@ -49,12 +49,27 @@ class BaselineMatchTest : public ::testing::TestWithParam<BaselineCase>
 {
 };
 
+/** The signal started a part of the way through it, wrapping at its end. */
+std::vector<float> rotated(const std::vector<float>& x, size_t part, size_t parts)
+{
+    auto y = x;
+    std::rotate(y.begin(), y.begin() + long(x.size() * part / parts), y.end());
+    return y;
+}
+
+// Three channels, each on the signal started at another place: processChannels runs the first
+// two side by side and the third alone, and each must give the earlier routine's bits.
 TEST_P(BaselineMatchTest, OutputAndGainReductionMatchBitForBit)
 {
+    constexpr int numChannels = 3;
     const auto& p = GetParam();
-    const auto input = p.signal();
-    ASSERT_FALSE(input.empty());
-    const int length = int(input.size());
+    const auto signal = p.signal();
+    ASSERT_FALSE(signal.empty());
+    std::vector<std::vector<float>> inputs;
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        inputs.push_back(rotated(signal, ch, numChannels));
+
+    const int length = int(signal.size());
     const int sub = KwelDeEsser::subBlockLength;
     bool reduced = false;
 
@@ -66,7 +81,7 @@ TEST_P(BaselineMatchTest, OutputAndGainReductionMatchBitForBit)
                 BaselineDeEsser baseline;
                 for (auto* d : {&current, &earlier})
                 {
-                    prepareSeeded(*d, p.sampleRate, 1);
+                    prepareSeeded(*d, p.sampleRate, numChannels);
                     d->rangeDb = p.rangeDb;
                     d->listenMode = mode;
                     d->hfOnly = hfOnly;
@@ -74,21 +89,33 @@ TEST_P(BaselineMatchTest, OutputAndGainReductionMatchBitForBit)
 
                 for (int start = 0; start + blockLength <= length; start += blockLength)
                 {
-                    std::vector<float> actual(input.begin() + start,
-                                              input.begin() + start + blockLength);
-                    auto expected = actual;
-                    current.processChannel(actual.data(), blockLength, 0);
-                    baseline.processChannel(earlier, expected.data(), blockLength, 0);
+                    std::vector<std::vector<float>> actual, expected;
+                    std::vector<float*> pointers;
+                    for (const auto& x : inputs)
+                    {
+                        actual.emplace_back(x.begin() + start, x.begin() + start + blockLength);
+                        expected.push_back(actual.back());
+                        pointers.push_back(actual.back().data());
+                    }
 
-                    const double gr = earlier.channels[0]->gainReductionDb.load();
-                    reduced = reduced || gr > 0.0;
-                    ASSERT_EQ(0, std::memcmp(actual.data(), expected.data(),
-                                             size_t(blockLength) * sizeof(float)))
-                        << "block " << blockLength << ", mode " << mode << ", HF " << hfOnly
-                        << ", block starting at " << start;
-                    ASSERT_EQ(current.channels[0]->gainReductionDb.load(), gr)
-                        << "block " << blockLength << ", mode " << mode << ", HF " << hfOnly
-                        << ", block starting at " << start;
+                    current.processChannels(pointers.data(), numChannels, blockLength);
+
+                    for (int ch = 0; ch < numChannels; ++ch)
+                    {
+                        baseline.processChannel(earlier, expected[size_t(ch)].data(), blockLength,
+                                                ch);
+
+                        const double gr = earlier.channels[ch]->gainReductionDb.load();
+                        reduced = reduced || gr > 0.0;
+                        ASSERT_EQ(0, std::memcmp(actual[size_t(ch)].data(),
+                                                 expected[size_t(ch)].data(),
+                                                 size_t(blockLength) * sizeof(float)))
+                            << "channel " << ch << ", block " << blockLength << ", mode " << mode
+                            << ", HF " << hfOnly << ", block starting at " << start;
+                        ASSERT_EQ(current.channels[ch]->gainReductionDb.load(), gr)
+                            << "channel " << ch << ", block " << blockLength << ", mode " << mode
+                            << ", HF " << hfOnly << ", block starting at " << start;
+                    }
                 }
             }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -196,5 +198,72 @@ TEST(KwelDeEsserTest, ProcessDeEssesEachChannelLikeProcessChannel)
 
     EXPECT_EQ(left, expectedLeft);
     EXPECT_EQ(right, expectedRight);
+}
+
+TEST(KwelDeEsserTest, ProcessChannelsTakesOnlyThePreparedChannels)
+{
+    KwelDeEsser deEsser, reference;
+    prepareSeeded(deEsser, 48000.0, 2);
+    prepareSeeded(reference, 48000.0, 2);
+    const auto input = sine(300, 7000.0, 0.7, 48000.0);
+
+    // No channels or no samples: nothing changes.
+    for (auto [count, length] : {std::pair{0, 300}, {-1, 300}, {2, 0}, {2, -5}})
+    {
+        auto a = input, b = input;
+        float* channels[] = {a.data(), b.data()};
+        deEsser.processChannels(channels, count, length);
+        EXPECT_EQ(a, input) << count << " channels, " << length << " samples";
+        EXPECT_EQ(b, input) << count << " channels, " << length << " samples";
+    }
+
+    // A third channel beyond the two prepared ones passes unchanged.
+    auto a = input, b = input, c = input, expectedA = input, expectedB = input;
+    float* channels[] = {a.data(), b.data(), c.data()};
+    deEsser.processChannels(channels, 3, 300);
+    reference.processChannel(expectedA.data(), 300, 0);
+    reference.processChannel(expectedB.data(), 300, 1);
+
+    EXPECT_EQ(a, expectedA);
+    EXPECT_EQ(b, expectedB);
+    EXPECT_NE(a, input);
+    EXPECT_EQ(c, input);
+}
+
+TEST(KwelDeEsserTest, NonFiniteInputResetsOnlyItsOwnChannelOfAPair)
+{
+    KwelDeEsser pair, alone;
+    prepareSeeded(pair, 48000.0, 2);
+    prepareSeeded(alone, 48000.0, 2);
+
+    for (int block = 0; block < 3; ++block)
+    {
+        auto left = sine(512, 6000.0, 0.5, 48000.0), right = sine(512, 4000.0, 0.8, 48000.0);
+        if (block == 1)
+            left[200] = std::numeric_limits<float>::quiet_NaN();
+
+        auto expectedLeft = left, expectedRight = right;
+        float* channels[] = {left.data(), right.data()};
+        pair.processChannels(channels, 2, 512);
+        alone.processChannel(expectedLeft.data(), 512, 0);
+        alone.processChannel(expectedRight.data(), 512, 1);
+
+        // The right channel never sees the left one's NaN: bit for bit what it gives alone.
+        // The left one gives NaN where it gives NaN alone, and the same bits elsewhere.
+        ASSERT_EQ(0, std::memcmp(right.data(), expectedRight.data(), sizeof(float) * 512))
+            << "block " << block;
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            if (std::isnan(expectedLeft[i]))
+                ASSERT_TRUE(std::isnan(left[i])) << "block " << block << ", sample " << i;
+            else
+                ASSERT_EQ(0, std::memcmp(&left[i], &expectedLeft[i], sizeof(float)))
+                    << "block " << block << ", sample " << i;
+        }
+        EXPECT_TRUE(pair.channels[1]->hasFiniteState()) << "block " << block;
+        EXPECT_EQ(pair.channels[1]->gainReductionDb.load(),
+                  alone.channels[1]->gainReductionDb.load())
+            << "block " << block;
+    }
 }
 } // namespace
