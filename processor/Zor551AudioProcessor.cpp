@@ -59,11 +59,8 @@ void Zor551AudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     if (parameterSet.inParameter->on.load(std::memory_order_relaxed) && numSamples > 0)
     {
         // Input channels beyond the prepared ones have no channel state: they pass unchanged.
-        const auto numProcessed =
-            std::min({numInputs, buffer.getNumChannels(), deEsser.channels.size()});
-
-        for (int channel = 0; channel < numProcessed; ++channel)
-            deEsser.processChannel(buffer.getWritePointer(channel), numSamples, channel);
+        deEsser.processChannels(buffer.getArrayOfWritePointers(),
+                                std::min(numInputs, buffer.getNumChannels()), numSamples);
 
         gainReductionDb.store(meanGainReductionDb(), std::memory_order_relaxed);
     }
