@@ -1,16 +1,18 @@
-// KwelDeEsser::processChannel side by side with the earlier routine (BaselineDeEsser) and with
-// the floor of its arithmetic, on the same stereo blocks in the same iteration, so that all
-// three see the same machine load and their ratios stay steady.
+// KwelDeEsser::processChannels on a stereo stream side by side with the earlier routine
+// (BaselineDeEsser, one channel at a time) and with the floor of its arithmetic, on the same
+// blocks in the same iteration, so that all three see the same machine load and their ratios
+// stay steady.
 //
-// The floor is the work that no result can skip, in one per-sample loop: the band split, the
-// detector high-pass and both detector updates, log10 of the input level unless the gate is
-// closed and the input clearly below its opening level, log10 of the high band's level while
-// the gate is open, pow while there is a reduction, and in the normal listen mode the six
-// saturation filters and the DC blocker, all recurrences side by side.
+// The floor is the work that no result can skip, both channels side by side: one pass of every
+// recurrence (the band split, the detector high-pass, both detector updates and, in the normal
+// listen mode, the six saturation filters and the DC blocker), then the log10 and pow calls the
+// data needs. No dither, no scratch signals beyond the detectors' levels, no output
+// composition, no per-block state transfer.
 
 #include "BaselineDeEsser.h"
 #include "DeEsserSignals.h"
 
+#include "dsp/ChannelLanes.h"
 #include "dsp/LowPassDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -63,90 +65,137 @@ std::vector<float> benchSignal(int signal)
     return signal == 0 ? speechRecording() : sibilantNoise(rate, int(rate));
 }
 
-/** The work no implementation can skip, for one channel (see the top of the file). */
+/** The work no implementation can skip, for a stereo stream (see the top of the file). */
 class Floor
 {
 public:
-    Floor(double sampleRate, const juce::IIRCoefficients& splitDesign, double rangeDb, int mode)
+    using Sample = FloatLanes<2>;
+    using Value = DoubleLanes<2>;
+
+    Floor(double sampleRate, const juce::IIRCoefficients& splitDesign, double rangeDb, int mode,
+          int maxBlockLength)
         : range(rangeDb), saturating(mode == 0)
     {
-        split.setCoefficients(splitDesign);
+        ChannelBiquad<juce::SingleThreadedIIRFilter> filter;
+        filter.setCoefficients(splitDesign);
+        split = bothLanes(filter.takeKernel());
+        filter.giveBack(filter.takeKernel());
+
         for (size_t k = 0; k < saturation.size(); ++k)
-            saturation[k].setCoefficients(
+        {
+            filter.setCoefficients(
                 designLowPass(sampleRate, 0.7071067811865476, (sampleRate * 0.5) / double(k + 2)));
+            saturation[k] = bothLanes(filter.takeKernel());
+            filter.giveBack(filter.takeKernel());
+        }
 
         DeEsserChannel reference;
         reference.prepare(sampleRate);
-        highPass = reference.detectorHighPass;
-        dcBlocker = reference.dcBlocker;
-        highBand = reference.highBandDetector;
-        whole = reference.inputDetector;
+        highPass = bothLanes(reference.detectorHighPass);
+        dcBlocker = bothLanes(reference.dcBlocker);
+        detectorCoefficient = Value{} + reference.highBandDetector.coefficient;
+        detectorFloor = Value{} + reference.highBandDetector.floor;
+
+        for (auto* levels : {&highBandLevels, &inputLevels})
+            for (auto& channel : *levels)
+                channel.resize(size_t(maxBlockLength));
     }
 
-    void run(float* block, int n) noexcept
+    void run(const std::array<float*, 2>& channels, int n) noexcept
     {
-        auto s = split.takeKernel();
-        auto f = saturation;
-        std::array<BiquadKernel, 6> k;
-        for (size_t i = 0; i < k.size(); ++i)
-            k[i] = f[i].takeKernel();
-
+        // All recurrences in one pass, both channels side by side. The saturation takes the
+        // input where the de-esser gives it the reduced signal: the same work.
         for (int i = 0; i < n; ++i)
         {
-            const float in = block[i] * 13.790836f;
-            const float high = in - s.step(in);
-            highBand.process(float(high - highPass.step(high)));
-            whole.process(in);
+            const Sample in = Sample{channels[0][i], channels[1][i]} * 13.790836f;
+            const Sample high = in - split.step(in);
+            const Value hv = toDouble(high);
+            highPassState = OnePoleFilter::next(hv, highPassState, highPass[0], highPass[1]);
+            highBand = RmsDetector::next(highBand, toDouble(toFloat(hv - highPassState)),
+                                         detectorCoefficient, detectorFloor);
+            whole = RmsDetector::next(whole, toDouble(in), detectorCoefficient, detectorFloor);
 
-            // log10 of the input level only while the gate may change or is open (as the
-            // de-esser skips it), of the high band's level only while the gate is open.
-            double gr = 0.0;
-            if (gateOpen || whole.state >= 0.775 * 0.015848931924611134 * (1.0 - 1.0e-6))
+            for (size_t c = 0; c < 2; ++c)
             {
-                const double lin = std::log10(whole.state * 1.2903225806451613) * 20.0;
-                gateOpen = lin * 0.01 >= (gateOpen ? -0.395 : -0.36);
-                if (gateOpen)
-                    gr = std::max(0.0, std::log10(highBand.state * 1.2903225806451613) * 20.0 -
-                                           (lin - range));
+                highBandLevels[c][size_t(i)] = highBand[c];
+                inputLevels[c][size_t(i)] = whole[c];
             }
-            float y = float(in * (gr != 0.0 ? std::pow(10.0, -gr * 0.05) : 1.0));
 
+            Sample y = in;
             if (saturating)
             {
-                const float x2 = k[0].step(y * y);
-                const float x3 = k[1].step(x2 * y);
-                const float x4 = k[2].step(x2 * x2);
-                const float x5 = k[3].step(x3 * x2);
-                const float x6 = k[4].step(x3 * x3);
-                const float x7 = k[5].step(x4 * x3);
-                const double v = y + x5 + x6 + x7;
-                y = float(v - dcBlocker.step(v));
+                const Sample x2 = saturation[0].step(y * y);
+                const Sample x3 = saturation[1].step(x2 * y);
+                const Sample x4 = saturation[2].step(x2 * x2);
+                const Sample x5 = saturation[3].step(x3 * x2);
+                const Sample x6 = saturation[4].step(x3 * x3);
+                const Sample x7 = saturation[5].step(x4 * x3);
+                const Value v = toDouble(y + x5 + x6 + x7);
+                dcState = OnePoleFilter::next(v, dcState, dcBlocker[0], dcBlocker[1]);
+                y = toFloat(v - dcState);
             }
 
-            block[i] = y;
+            channels[0][i] = y[0];
+            channels[1][i] = y[1];
         }
 
-        split.giveBack(s);
-        for (size_t i = 0; i < k.size(); ++i)
-            saturation[i].giveBack(k[i]);
+        // The calls the data needs, channel by channel: log10 of the input level unless the
+        // gate is closed and the input clearly below its opening level, log10 of the high
+        // band's level while the gate is open, pow while there is a reduction.
+        for (size_t c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                const double level = inputLevels[c][size_t(i)];
+                double gr = 0.0;
+                if (gateOpen[c] || level >= 0.775 * 0.015848931924611134 * (1.0 - 1.0e-6))
+                {
+                    const double lin = std::log10(level * 1.2903225806451613) * 20.0;
+                    gateOpen[c] = lin * 0.01 >= (gateOpen[c] ? -0.395 : -0.36);
+                    if (gateOpen[c])
+                        gr = std::max(
+                            0.0,
+                            std::log10(highBandLevels[c][size_t(i)] * 1.2903225806451613) * 20.0 -
+                                (lin - range));
+                }
+                if (gr != 0.0)
+                    channels[c][i] = float(channels[c][i] * std::pow(10.0, -gr * 0.05));
+            }
     }
 
 private:
-    ChannelBiquad<juce::SingleThreadedIIRFilter> split;
-    std::array<ChannelBiquad<juce::SingleThreadedIIRFilter>, 6> saturation;
-    OnePoleFilter highPass, dcBlocker;
-    RmsDetector highBand, whole;
+    static BiquadKernelOf<Sample> bothLanes(const BiquadKernel& k)
+    {
+        return {Sample{k.c0, k.c0},
+                Sample{k.c1, k.c1},
+                Sample{k.c2, k.c2},
+                Sample{k.c3, k.c3},
+                Sample{k.c4, k.c4},
+                Sample{},
+                Sample{}};
+    }
+
+    static std::array<Value, 2> bothLanes(const OnePoleFilter& f)
+    {
+        return {Value{} + f.alpha, Value{} + f.oneMinusAlpha};
+    }
+
+    BiquadKernelOf<Sample> split;
+    std::array<BiquadKernelOf<Sample>, 6> saturation;
+    std::array<Value, 2> highPass, dcBlocker; // alpha, 1 - alpha
+    Value highPassState{}, dcState{};
+    Value detectorCoefficient, detectorFloor;
+    Value highBand = Value{} + RmsDetector::initialState, whole = highBand;
+    std::array<std::vector<double>, 2> highBandLevels, inputLevels;
     double range;
     bool saturating;
-    bool gateOpen = false;
+    std::array<bool, 2> gateOpen{};
 };
 
 /** One stereo stream through the de-esser, the earlier routine and the floor alike. */
 struct Contenders
 {
     Contenders(double rangeDb, int mode, bool hfOnly, int blockLength)
-        : floors{Floor(rate, splitDesign(), rangeDb, mode),
-                 Floor(rate, splitDesign(), rangeDb, mode)}
+        : floor(rate, splitDesign(), rangeDb, mode, blockLength)
     {
         for (auto* d : {&current, &earlier})
         {
@@ -167,7 +216,7 @@ struct Contenders
 
     KwelDeEsser current, earlier;
     BaselineDeEsser baseline;
-    std::array<Floor, 2> floors;
+    Floor floor;
 };
 
 /** Times one configuration (range: signal 0 speech / 1 noise, block, listen mode, HF) on two
@@ -207,8 +256,7 @@ void processChannel(benchmark::State& state)
             c.baseline.processChannel(c.earlier, copies[ch].data(), blockLength, ch);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
-        for (int ch = 0; ch < 2; ++ch)
-            c.floors[size_t(ch)].run(floorCopies[ch].data(), blockLength);
+        c.floor.run({floorCopies[0].data(), floorCopies[1].data()}, blockLength);
         benchmark::ClobberMemory();
         const auto t3 = Clock::now();
 
