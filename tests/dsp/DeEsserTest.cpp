@@ -183,31 +183,39 @@ TEST(KwelEffectTest, ProcessHandsEveryPreparedChannelOver)
     EXPECT_EQ(effect.calls, (std::vector<std::string>{"0:1:1.000000", "1:1:2.000000"}));
 }
 
-TEST(KwelDeEsserTest, ProcessDeEssesEachChannelLikeProcessChannel)
+// process() and processChannels() run the two prepared channels side by side; each must come
+// out as processChannel() leaves it alone. A third channel beyond the prepared ones passes.
+TEST(KwelDeEsserTest, ProcessAndProcessChannelsDeEssEachChannelLikeProcessChannel)
 {
-    KwelDeEsser viaProcess, viaChannels;
-    prepareSeeded(viaProcess, 48000.0, 2);
-    prepareSeeded(viaChannels, 48000.0, 2);
+    for (bool viaProcess : {true, false})
+    {
+        KwelDeEsser deEsser, alone;
+        prepareSeeded(deEsser, 48000.0, 2);
+        prepareSeeded(alone, 48000.0, 2);
 
-    auto left = sine(512, 6000.0, 0.5, 48000.0), right = sine(512, 300.0, 0.5, 48000.0);
-    auto expectedLeft = left, expectedRight = right;
-    float* channels[] = {left.data(), right.data()};
-    viaProcess.process(channels, 512);
-    viaChannels.processChannel(expectedLeft.data(), 512, 0);
-    viaChannels.processChannel(expectedRight.data(), 512, 1);
+        const auto third = sine(512, 7000.0, 0.7, 48000.0);
+        auto left = sine(512, 6000.0, 0.5, 48000.0), right = sine(512, 300.0, 0.5, 48000.0);
+        auto extra = third, expectedLeft = left, expectedRight = right;
+        float* channels[] = {left.data(), right.data(), extra.data()};
+        if (viaProcess)
+            deEsser.process(channels, 512);
+        else
+            deEsser.processChannels(channels, 3, 512);
+        alone.processChannel(expectedLeft.data(), 512, 0);
+        alone.processChannel(expectedRight.data(), 512, 1);
 
-    EXPECT_EQ(left, expectedLeft);
-    EXPECT_EQ(right, expectedRight);
+        EXPECT_EQ(left, expectedLeft) << viaProcess;
+        EXPECT_EQ(right, expectedRight) << viaProcess;
+        EXPECT_EQ(extra, third) << viaProcess;
+    }
 }
 
-TEST(KwelDeEsserTest, ProcessChannelsTakesOnlyThePreparedChannels)
+TEST(KwelDeEsserTest, ProcessChannelsWithoutChannelsOrSamplesChangesNothing)
 {
-    KwelDeEsser deEsser, reference;
+    KwelDeEsser deEsser;
     prepareSeeded(deEsser, 48000.0, 2);
-    prepareSeeded(reference, 48000.0, 2);
     const auto input = sine(300, 7000.0, 0.7, 48000.0);
 
-    // No channels or no samples: nothing changes.
     for (auto [count, length] : {std::pair{0, 300}, {-1, 300}, {2, 0}, {2, -5}})
     {
         auto a = input, b = input;
@@ -217,17 +225,8 @@ TEST(KwelDeEsserTest, ProcessChannelsTakesOnlyThePreparedChannels)
         EXPECT_EQ(b, input) << count << " channels, " << length << " samples";
     }
 
-    // A third channel beyond the two prepared ones passes unchanged.
-    auto a = input, b = input, c = input, expectedA = input, expectedB = input;
-    float* channels[] = {a.data(), b.data(), c.data()};
-    deEsser.processChannels(channels, 3, 300);
-    reference.processChannel(expectedA.data(), 300, 0);
-    reference.processChannel(expectedB.data(), 300, 1);
-
-    EXPECT_EQ(a, expectedA);
-    EXPECT_EQ(b, expectedB);
-    EXPECT_NE(a, input);
-    EXPECT_EQ(c, input);
+    EXPECT_FALSE(deEsser.channels[0]->gateOpen);
+    EXPECT_EQ(deEsser.channels[0]->inputDetector.state, RmsDetector::initialState);
 }
 
 TEST(KwelDeEsserTest, NonFiniteInputResetsOnlyItsOwnChannelOfAPair)
