@@ -12,7 +12,7 @@
 #include "BaselineDeEsser.h"
 #include "DeEsserSignals.h"
 
-#include "dsp/ChannelLanes.h"
+#include "dsp/DeEsserLanes.h"
 #include "dsp/LowPassDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -81,20 +81,13 @@ public:
         split = bothLanes(filter.takeKernel());
         filter.giveBack(filter.takeKernel());
 
-        for (size_t k = 0; k < saturation.size(); ++k)
-        {
-            filter.setCoefficients(
-                designLowPass(sampleRate, 0.7071067811865476, (sampleRate * 0.5) / double(k + 2)));
-            saturation[k] = bothLanes(filter.takeKernel());
-            filter.giveBack(filter.takeKernel());
-        }
+        for (auto& channel : reference)
+            channel.prepare(sampleRate);
 
-        DeEsserChannel reference;
-        reference.prepare(sampleRate);
-        highPass = bothLanes(reference.detectorHighPass);
-        dcBlocker = bothLanes(reference.dcBlocker);
-        detectorCoefficient = Value{} + reference.highBandDetector.coefficient;
-        detectorFloor = Value{} + reference.highBandDetector.floor;
+        saturation = DeEsserLanes::SaturationState<2>::take({&reference[0], &reference[1]});
+        highPass = bothLanes(reference[0].detectorHighPass);
+        detectorCoefficient = Value{} + reference[0].highBandDetector.coefficient;
+        detectorFloor = Value{} + reference[0].highBandDetector.floor;
 
         for (auto* levels : {&highBandLevels, &inputLevels})
             for (auto& channel : *levels)
@@ -121,20 +114,7 @@ public:
                 inputLevels[c][size_t(i)] = whole[c];
             }
 
-            Sample y = in;
-            if (saturating)
-            {
-                const Sample x2 = saturation[0].step(y * y);
-                const Sample x3 = saturation[1].step(x2 * y);
-                const Sample x4 = saturation[2].step(x2 * x2);
-                const Sample x5 = saturation[3].step(x3 * x2);
-                const Sample x6 = saturation[4].step(x3 * x3);
-                const Sample x7 = saturation[5].step(x4 * x3);
-                const Value v = toDouble(y + x5 + x6 + x7);
-                dcState = OnePoleFilter::next(v, dcState, dcBlocker[0], dcBlocker[1]);
-                y = toFloat(v - dcState);
-            }
-
+            const Sample y = saturating ? saturation.step(in) : in;
             channels[0][i] = y[0];
             channels[1][i] = y[1];
         }
@@ -180,9 +160,10 @@ private:
     }
 
     BiquadKernelOf<Sample> split;
-    std::array<BiquadKernelOf<Sample>, 6> saturation;
-    std::array<Value, 2> highPass, dcBlocker; // alpha, 1 - alpha
-    Value highPassState{}, dcState{};
+    std::array<DeEsserChannel, 2> reference;
+    DeEsserLanes::SaturationState<2> saturation;
+    std::array<Value, 2> highPass; // alpha, 1 - alpha
+    Value highPassState{};
     Value detectorCoefficient, detectorFloor;
     Value highBand = Value{} + RmsDetector::initialState, whole = highBand;
     std::array<std::vector<double>, 2> highBandLevels, inputLevels;
