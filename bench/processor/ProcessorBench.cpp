@@ -1,7 +1,7 @@
 // The processor's processBlock against the de-esser alone, on a stereo 48 kHz stream: the
 // same blocks go through a Zor551AudioProcessor and through a bare KwelDeEsser prepared the
-// same way (processChannel per channel). Each iteration times both on the same block, in
-// alternating order, so that both see the same machine load; the counters give the
+// same way (both channels through processChannels). Each iteration times both on the same
+// block, in alternating order, so that both see the same machine load; the counters give the
 // nanoseconds per channel-sample of each and the processor's overhead in percent.
 
 #include "dsp/KwelDeEsser.h"
@@ -68,8 +68,7 @@ void processBlockAgainstDeEsserAlone(benchmark::State& state)
     const auto timeAlone = [&]
     {
         const auto start = Clock::now();
-        for (int channel = 0; channel < numChannels; ++channel)
-            deEsser.processChannel(alone.getWritePointer(channel), blockSize, channel);
+        deEsser.processChannels(alone.getArrayOfWritePointers(), numChannels, blockSize);
         aloneSeconds += secondsOf(Clock::now() - start);
     };
 
