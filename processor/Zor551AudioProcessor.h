@@ -15,8 +15,8 @@
 
 /**
     The ZOR551 plug-in processor that every format wrapper creates: the parameters and
-    programs of the parameter table, the saved state, and one de-esser that each audio block runs
-   through while "In" is on.
+    programs of the parameter table, the saved state, and one de-esser that each audio block
+    runs through while "In" is on.
 
     Parameter values reach the de-esser on every path: each block pushes them all before
     processing, which covers hosts and wrappers that set the parameter objects directly, and

@@ -78,13 +78,16 @@ public:
     {
         ChannelBiquad<juce::SingleThreadedIIRFilter> filter;
         filter.setCoefficients(splitDesign);
-        split = bothLanes(filter.takeKernel());
-        filter.giveBack(filter.takeKernel());
+        const auto splitKernel = filter.takeKernel();
+        filter.giveBack(splitKernel);
+        split = bothLanes(splitKernel);
 
         for (auto& channel : reference)
             channel.prepare(sampleRate);
 
         saturation = DeEsserLanes::SaturationState<2>::take({&reference[0], &reference[1]});
+        for (size_t c = 0; c < reference.size(); ++c)
+            saturation.giveBack(c, reference[c]);
         highPass = bothLanes(reference[0].detectorHighPass);
         detectorCoefficient = Value{} + reference[0].highBandDetector.coefficient;
         detectorFloor = Value{} + reference[0].highBandDetector.floor;

@@ -186,6 +186,16 @@ SetUp writeSteps(const char* format, const char* fileName, int bits, int numChan
     };
 }
 
+// Damage for writeSteps: keeps the header and the first numFrames frames of bytesPerFrame bytes.
+std::function<size_t(const juce::File&, size_t)> keepFrames(size_t numFrames, size_t bytesPerFrame)
+{
+    return [=](const juce::File& file, size_t)
+    {
+        cutAfter(file, numFrames, bytesPerFrame);
+        return numFrames;
+    };
+}
+
 // A case that renders a file written as it is with --bypass and expects it back unchanged.
 DataCase bypassCase(const char* name, const char* format, const char* fileName, int bits,
                     int numChannels)
@@ -266,12 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  holdsExactly},
         DataCase{"WavCutShort",
-                 writeSteps("WAV", "in.wav", 16, 2,
-                            [](const juce::File& file, size_t)
-                            {
-                                cutAfter(file, 1000, 4);
-                                return size_t{1000};
-                            }),
+                 writeSteps("WAV", "in.wav", 16, 2, keepFrames(1000, 4)),
                  {"--bypass", "in.wav", "out.wav"},
                  0,
                  "warning: the input 'in.wav' is cut short: its header promises 65536 samples "
@@ -290,24 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "samples per channel, but the file holds 65536; rendering those\n",
                  holdsExactly},
         DataCase{"WavWithoutData",
-                 writeSteps("WAV", "in.wav", 16, 1,
-                            [](const juce::File& file, size_t)
-                            {
-                                cutAfter(file, 0, 2);
-                                return size_t{0};
-                            }),
+                 writeSteps("WAV", "in.wav", 16, 1, keepFrames(0, 2)),
                  {"in.wav", "out.wav"},
                  inputError,
                  "the input 'in.wav' holds no audio: its header promises 65536 samples per "
                  "channel, but the file ends before the first",
                  writesNothing},
         DataCase{"AiffCutShort",
-                 writeSteps("AIFF", "in.aiff", 24, 1,
-                            [](const juce::File& file, size_t)
-                            {
-                                cutAfter(file, 777, 3);
-                                return size_t{777};
-                            }),
+                 writeSteps("AIFF", "in.aiff", 24, 1, keepFrames(777, 3)),
                  {"--bypass", "in.aiff", "out.aiff"},
                  0,
                  "warning: the input 'in.aiff' is cut short: its header promises 65537 samples "
