@@ -150,6 +150,12 @@ void Zor551AudioProcessor::setCurrentProgram(int index)
     notifyListenersOfValues(all);
 }
 
+void Zor551AudioProcessor::restoreCurrentProgram(int index) noexcept
+{
+    if (juce::isPositiveAndBelow(index, numPrograms))
+        currentProgram.store(index);
+}
+
 const juce::String Zor551AudioProcessor::getProgramName(int index)
 {
     return juce::isPositiveAndBelow(index, numPrograms)

@@ -62,6 +62,11 @@ public:
     /** Applies program 0, 1 or 2 through setParameter() and tells the host and the editor the
         new values; other indexes change nothing. */
     void setCurrentProgram(int index) override;
+    /** Makes program index the current one without applying its values, for a format wrapper
+        that restores the program number saved beside a state: the restored state holds the
+        settings, which may differ from the program's. Other indexes change nothing. Safe on
+        any thread. */
+    void restoreCurrentProgram(int index) noexcept;
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& newName) override;
 

@@ -1,9 +1,10 @@
-# Derives JUCE's VST3 wrapper with size checks on the component state that it reads. JUCE's
-# wrapper takes the VstW header length, the CcnK bank's chunk size, the offsets of a
-# .vstpreset file and the size of its own private data from the state without checking them
-# against the size it was given, and parses the private data without bounds on its counts
-# or nesting. Each edit below replaces one short snippet that must occur exactly once in
-# the installed wrapper; when JUCE no longer matches, the build stops here.
+# Derives JUCE's VST3 wrapper with size checks on the component state that it reads, and with
+# the current program's number saved beside that state (the last two edits). JUCE's wrapper
+# takes the VstW header length, the CcnK bank's chunk size, the offsets of a .vstpreset file
+# and the size of its own private data from the state without checking them against the size
+# it was given, and parses the private data without bounds on its counts or nesting. Each
+# edit below replaces one short snippet that must occur exactly once in the installed
+# wrapper; when JUCE no longer matches, the build stops here.
 #
 # Usage: cmake -DINPUT=<juce_VST3_Wrapper.cpp> -DOUTPUT=<derived file> -P DeriveVst3Wrapper.cmake
 
@@ -25,10 +26,11 @@ function(replace_once name old new)
   set(source "${source}" PARENT_SCOPE)
 endfunction()
 
-replace_once("private-data check declared"
+replace_once("private-data check and program restore declared"
   [=[#include <juce_audio_processors/format_types/juce_VST3Common.h>]=]
   [=[#include <juce_audio_processors/format_types/juce_VST3Common.h>
-#include "Vst3PrivateData.h"]=])
+#include "Vst3PrivateData.h"
+#include "Vst3ProgramNumber.h"]=])
 
 replace_once("VstW header present"
   [=[jassert (ByteOrder::bigEndianInt ("VstW") == htonl ((uint32) readUnaligned<int32> (data)));]=]
@@ -105,9 +107,26 @@ replace_once("private data within the state"
 
 replace_once("private data parsed only in the form the wrapper writes"
   [=[auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));]=]
-  [=[auto privateData = ::isVst3PrivateDataAsWritten (data, sizeInBytes)
+  [=[auto privateData = ::isVst3PrivateDataAsWritten (data, sizeInBytes, pluginInstance->getNumPrograms())
                                    ? ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes))
                                    : ValueTree();]=])
+
+# The current program's number is saved beside the state and restored without applying the
+# program: hosts restore a project's state, then re-select its program through the program
+# parameter, which applies a program only when it differs from the current one; the restored
+# settings would otherwise give way to the program's. A state without the number leaves the
+# current program as it is.
+replace_once("current program saved in the private data"
+  [=[privateData.setProperty ("Bypass", var (isBypassed()), nullptr);]=]
+  [=[privateData.setProperty ("Bypass", var (isBypassed()), nullptr);
+            privateData.setProperty ("Program", var (pluginInstance->getCurrentProgram()), nullptr);]=])
+
+replace_once("current program restored from the private data, not applied"
+  [=[setBypassed (static_cast<bool> (privateData.getProperty ("Bypass", var (false))));]=]
+  [=[setBypassed (static_cast<bool> (privateData.getProperty ("Bypass", var (false))));
+
+                if (privateData.hasProperty ("Program"))
+                    ::restoreVst3ProgramNumber (*pluginInstance, privateData.getProperty ("Program"));]=])
 
 file(WRITE "${OUTPUT}" "// Derived at build time from ${INPUT}\n"
     "// by formats/vst3/DeriveVst3Wrapper.cmake: do not edit.\n\n${source}")

@@ -1,6 +1,8 @@
 #pragma once
 
 /** True when the bytes are the private data that JUCE's VST3 wrapper writes after the plug-in's
-    own state: the wrapper's bypass switch, on or off, and nothing else. The wrapper parses
-    them only then, because its tree reader trusts every count and nesting level it reads. */
-bool isVst3PrivateDataAsWritten(const void* data, int size);
+    own state: the wrapper's bypass switch, on or off, then the number of the current program,
+    one of numPrograms; or, as earlier builds wrote it, the bypass switch alone. Nothing else
+    is accepted. The wrapper parses them only then, because its tree reader trusts every count
+    and nesting level it reads. */
+bool isVst3PrivateDataAsWritten(const void* data, int size, int numPrograms);

@@ -109,6 +109,35 @@ TEST_F(ProgramTest, OutOfRangeProgramChangesNothing)
     }
 }
 
+TEST_F(ProgramTest, RestoredProgramNumberKeepsTheValuesAndTellsNoListener)
+{
+    // The values of a restored state, which differ from every program's.
+    processor.setCurrentProgram(1);
+    processor.getParameterSet().frequencyParameter->setValue(1.0f);
+    processor.getParameterSet().listenModeParameter->setValue(1.0f);
+    const auto restored = values();
+
+    ChangeRecorder recorder;
+    processor.addListener(&recorder);
+    for (const auto& row : programTable)
+    {
+        processor.restoreCurrentProgram(row.index);
+        EXPECT_EQ(processor.getCurrentProgram(), row.index);
+        EXPECT_EQ(values(), restored);
+    }
+    for (const auto index : {3, -1})
+    {
+        processor.restoreCurrentProgram(index);
+        EXPECT_EQ(processor.getCurrentProgram(), 2);
+    }
+    processor.removeListener(&recorder);
+    EXPECT_TRUE(recorder.changes.empty());
+
+    // A program picked afterwards applies, the restored one included.
+    processor.setCurrentProgram(2);
+    EXPECT_EQ(values(), programTable[2].values);
+}
+
 TEST_F(ProgramTest, ProgramNamesCannotBeChanged)
 {
     processor.changeProgramName(0, "mine");

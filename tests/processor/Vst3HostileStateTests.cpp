@@ -174,6 +174,18 @@ juce::MemoryBlock hugeArrayPrivateData()
     return out.getMemoryBlock();
 }
 
+/** Private data in the wrapper's tree format with these properties, in this order. */
+juce::MemoryBlock
+privateDataWith(const std::vector<std::pair<juce::Identifier, juce::var>>& properties)
+{
+    juce::ValueTree privateData("JUCEPrivateData");
+    for (const auto& [name, value] : properties)
+        privateData.setProperty(name, value, nullptr);
+    juce::MemoryOutputStream out;
+    privateData.writeToStream(out);
+    return out.getMemoryBlock();
+}
+
 /** Two instances: the source of a saved state, and the one that is handed the states. */
 struct Vst3HostileStateTest : Vst3HostTest
 {
@@ -299,5 +311,42 @@ TEST_F(Vst3HostileStateTest, CraftedSizesAreRefusedOrReadWithinTheState)
         Vst3ComponentState::set(*instance, toBlock(crafted.bytes));
         EXPECT_EQ(Vst3ComponentState::settingsText(Vst3ComponentState::get(*instance)),
                   Vst3ComponentState::settingsText(crafted.loads ? toBlock(state) : own));
+    }
+}
+
+TEST_F(Vst3HostileStateTest, PrivateDataIsReadOnlyInTheFormsTheWrapperWrites)
+{
+    const auto state = savedState();
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock privateData;
+        bool bypassed;
+        int program;
+    } cases[] = {
+        {"bypass and program", privateDataWith({{"Bypass", true}, {"Program", 2}}), true, 2},
+        // The current program stays as it was.
+        {"bypass alone, as earlier builds wrote it", privateDataWith({{"Bypass", true}}), true, 1},
+        // Refused: the bypass goes off, the current program stays.
+        {"program beyond the programs", privateDataWith({{"Bypass", true}, {"Program", 3}}), false,
+         1},
+        {"negative program", privateDataWith({{"Bypass", true}, {"Program", -1}}), false, 1},
+        {"program as text", privateDataWith({{"Bypass", true}, {"Program", "2"}}), false, 1},
+        {"program before bypass", privateDataWith({{"Program", 2}, {"Bypass", true}}), false, 1},
+        {"a further property", privateDataWith({{"Bypass", true}, {"Program", 2}, {"Other", 0}}),
+         false, 1},
+    };
+
+    for (const auto& crafted : cases)
+    {
+        SCOPED_TRACE(crafted.name);
+        instance->setCurrentProgram(1);
+        Vst3ComponentState::set(*instance, toBlock(withPrivateData(state, crafted.privateData)));
+        EXPECT_EQ(instance->getBypassParameter()->getValue(), crafted.bypassed ? 1.0f : 0.0f);
+        EXPECT_EQ(instance->getCurrentProgram(), crafted.program);
+        // The plug-in's own state loads in every case.
+        EXPECT_EQ(Vst3ComponentState::settingsText(Vst3ComponentState::get(*instance)),
+                  Vst3ComponentState::settingsText(toBlock(state)));
     }
 }
