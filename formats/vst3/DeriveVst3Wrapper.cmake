@@ -128,5 +128,55 @@ replace_once("current program restored from the private data, not applied"
                 if (privateData.hasProperty ("Program"))
                     ::restoreVst3ProgramNumber (*pluginInstance, privateData.getProperty ("Program"));]=])
 
+# Parameter changes made off the message thread wait in the wrapper's cache until the next
+# process call reports them to the host. A restore changes the parameters without going through
+# that cache, so a change still waiting there from before the restore (a program the host
+# selected first, say) would report its old value, and a host that takes reported values back
+# as its own (Ardour) would then set the old value again. After a restore every cached value is
+# brought up to the restored one, without marking any as changed.
+replace_once("parameter cache refresh declared"
+  [=[    void setParameterValue (Steinberg::int32 paramIndex, float value)
+    {
+        cachedParamValues.set (paramIndex, value);
+    }]=]
+  [=[    void setParameterValue (Steinberg::int32 paramIndex, float value)
+    {
+        cachedParamValues.set (paramIndex, value);
+    }
+
+    void refreshCachedParameterValues()
+    {
+        for (size_t i = 0; i < cachedParamValues.size(); ++i)
+        {
+            const auto index = (Steinberg::int32) i;
+            const auto paramID = cachedParamValues.getParamID (index);
+
+            if (paramID == programParamID && audioProcessor->getNumPrograms() > 1)
+                cachedParamValues.setWithoutNotifying (index, (float) audioProcessor->getCurrentProgram()
+                                                                  / (float) (audioProcessor->getNumPrograms() - 1));
+            else if (auto* param = getParamForVSTParamID (paramID))
+                cachedParamValues.setWithoutNotifying (index, param->getValue());
+        }
+    }]=])
+
+replace_once("parameter cache refreshed after a restore"
+  [=[    void loadStateData (const void* data, int size)
+    {
+       #if JUCE_VST3_CAN_REPLACE_VST2
+        if (loadVST2CompatibleState ((const char*) data, size))
+            return;
+       #endif
+        setStateInformation (data, size);
+    }]=]
+  [=[    void loadStateData (const void* data, int size)
+    {
+       #if JUCE_VST3_CAN_REPLACE_VST2
+        if (! loadVST2CompatibleState ((const char*) data, size))
+       #endif
+            setStateInformation (data, size);
+
+        comPluginInstance->refreshCachedParameterValues();
+    }]=])
+
 file(WRITE "${OUTPUT}" "// Derived at build time from ${INPUT}\n"
     "// by formats/vst3/DeriveVst3Wrapper.cmake: do not edit.\n\n${source}")

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 // A project reopened in a VST3 host through JUCE's VST3 hosting: the component state handed to
 // IComponent::setState and to the controller's setComponentState, then the project's program
 // selected again through the program-change parameter. The user's settings saved after the
@@ -51,5 +53,56 @@ TEST_F(Vst3HostTest, ReopenedProjectKeepsTheSettingsChangedAfterItsProgram)
         selectProgram(*reopened, next);
         EXPECT_EQ(reopened->getCurrentProgram(), next);
         EXPECT_EQ(Vst3ComponentState::get(*reopened), Vst3ComponentState::get(*picked));
+    }
+}
+
+TEST_F(Vst3HostTest, ProgramSelectedBeforeTheRestoreGivesWayToTheRestoredSettings)
+{
+    // Ardour's order: the project's program is selected on a new instance first, then the
+    // state is restored. The program's values must not come back to the host afterwards:
+    // the host's view of every parameter, updated from what the plug-in reports while it
+    // processes, must end at the restored settings.
+    struct Setting
+    {
+        ParameterTable::Index index;
+        float value;
+    };
+    constexpr Setting settingsAfterTheProgram[] = {{ParameterTable::frequency, 1.0f},
+                                                   {ParameterTable::hf, 0.0f},
+                                                   {ParameterTable::listenMode, 1.0f}};
+
+    for (int program = 1; program < ParameterTable::numPrograms; ++program)
+    {
+        SCOPED_TRACE(ParameterTable::programs[size_t(program)].name);
+        auto saved = createInstance();
+        auto reopened = createInstance();
+        ASSERT_NE(saved, nullptr);
+        ASSERT_NE(reopened, nullptr);
+
+        auto expected = ParameterTable::programs[size_t(program)].values;
+        selectProgram(*saved, program);
+        for (const auto& setting : settingsAfterTheProgram)
+        {
+            const auto& name = ParameterTable::parameter(setting.index).name;
+            HostedPlugin::automate(*HostedPlugin::findParameter(*saved, name), setting.value);
+            expected[size_t(setting.index)] = setting.value;
+        }
+        const auto state = Vst3ComponentState::get(*saved);
+
+        // Ardour loads a session off the plug-in's message thread, where the plug-in keeps
+        // the program's values for the host until it next processes.
+        std::thread([&] { reopened->setCurrentProgram(program); }).join();
+        Vst3ComponentState::set(*reopened, state);
+        HostedPlugin::process(*reopened,
+                              juce::AudioBuffer<float>(reopened->getTotalNumInputChannels(), 512));
+
+        EXPECT_EQ(Vst3ComponentState::get(*reopened), state);
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            const auto& name = ParameterTable::parameters[i].name;
+            SCOPED_TRACE(name);
+            EXPECT_NEAR(HostedPlugin::findParameter(*reopened, name)->getValue(), expected[i],
+                        1.0e-6f);
+        }
     }
 }
