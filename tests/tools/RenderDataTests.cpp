@@ -3,6 +3,7 @@
 // are not numbers. Each case checks the exit code, the message on standard error and the
 // output's samples, integer by integer.
 
+#include "HandMadeFiles.h"
 #include "RenderFixture.h"
 
 #include <cmath>
