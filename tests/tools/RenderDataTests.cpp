@@ -1,7 +1,8 @@
 // What the built renderer does with the data it is given: files whose header promises more
-// audio than they hold, every sample encoding passed through with --bypass, and samples that
-// are not numbers. Each case checks the exit code, the message on standard error and the
-// output's samples, integer by integer.
+// audio than they hold, every sample encoding passed through with --bypass, odd depths, files
+// whose header contradicts itself or hides the audio data, and samples that are not numbers. Each
+// case checks the exit code, the message on standard error and the output's samples, integer by
+// integer.
 
 #include "HandMadeFiles.h"
 #include "RenderFixture.h"
@@ -137,6 +138,40 @@ void holdsExactly(const juce::File& output, const IntegerSamples& expected)
     }
 }
 
+// holdsExactly, in an integer file of this depth.
+Check holdsExactlyAt(int bitsPerSample)
+{
+    return [=](const juce::File& output, const IntegerSamples& expected)
+    {
+        ASSERT_TRUE(output.existsAsFile());
+        const auto written = readAudioFile(output);
+        EXPECT_EQ(written.bitsPerSample, bitsPerSample);
+        EXPECT_FALSE(written.usesFloatingPointData);
+        holdsExactly(output, expected);
+    };
+}
+
+// A float file holding the integers as JUCE's readers turn them into floats: times 2^-31.
+void holdsAsFloats(const juce::File& output, const IntegerSamples& expected)
+{
+    ASSERT_TRUE(output.existsAsFile());
+    const auto written = readAudioFile(output);
+    EXPECT_TRUE(written.usesFloatingPointData);
+    ASSERT_EQ(written.samples.getNumChannels(), (int)expected.size());
+    ASSERT_EQ(written.samples.getNumSamples(), (int)expected[0].size());
+
+    for (size_t channel = 0; channel < expected.size(); ++channel)
+    {
+        size_t mismatches = 0;
+        for (size_t i = 0; i < expected[channel].size(); ++i)
+            mismatches += written.samples.getSample((int)channel, (int)i) !=
+                                  std::ldexp((float)expected[channel][i], -31)
+                              ? 1
+                              : 0;
+        EXPECT_EQ(mismatches, 0u) << "channel " << channel;
+    }
+}
+
 void writesNothing(const juce::File& output, const IntegerSamples&)
 {
     EXPECT_FALSE(output.exists());
@@ -209,6 +244,63 @@ DataCase bypassCase(const char* name, const char* format, const char* fileName, 
             holdsExactly};
 }
 
+// Writes every step of a depth (everyStep) into in.wav or in.aif as the chunks that make
+// gives them: its own format chunk, then the sample chunk.
+SetUp writeChunkFile(Container container, int bits, int numChannels,
+                     std::function<std::vector<Chunk>(Chunk format, Chunk samples)> make,
+                     std::optional<juce::uint32> claimedSize = std::nullopt)
+{
+    return [=](const juce::File& folder)
+    {
+        const auto samples = everyStep(bits, numChannels);
+        const bool wav = container == Container::wav;
+        const auto format = wav ? wavFormatChunk(1, numChannels, 48000, bits)
+                                : aiffCommonChunk(numChannels, (int)samples[0].size(), bits);
+        writeChunks(folder.getChildFile(wav ? "in.wav" : "in.aif"), container,
+                    make(format, sampleChunk(container, samples, bits, wav)), claimedSize);
+        return samples;
+    };
+}
+
+std::vector<Chunk> formatThenSamples(Chunk format, Chunk samples)
+{
+    return {format, samples};
+}
+
+// A case with every step of an odd depth, read by its container and passed through with
+// --bypass into a file of the container's depth.
+DataCase containerCase(const char* name, Container container, int bits, int numChannels)
+{
+    const auto fileName = container == Container::wav ? "in.wav" : "in.aif";
+    return {name,
+            writeChunkFile(container, bits, numChannels, formatThenSamples),
+            {"--bypass", fileName, container == Container::wav ? "out.wav" : "out.aif"},
+            0,
+            "",
+            holdsExactlyAt((bits + 7) / 8 * 8)};
+}
+
+// A file whose header marks its samples as float while giving them fewer than 32 bits.
+DataCase floatTaggedCase(const char* name, Container container, int bits, const char* message)
+{
+    const bool wav = container == Container::wav;
+    const auto fileName = wav ? "in.wav" : "in.aif";
+    return {name,
+            [=](const juce::File& folder)
+            {
+                const auto samples = everyStep(bits, 1);
+                const auto format = wav ? wavFormatChunk(3, 1, 48000, bits)
+                                        : aiffCommonChunk(1, (int)samples[0].size(), bits, "fl32");
+                writeChunks(folder.getChildFile(fileName), container,
+                            {format, sampleChunk(container, samples, bits, wav)});
+                return samples;
+            },
+            {fileName, "out.wav"},
+            inputError,
+            message,
+            writesNothing};
+}
+
 // A float file with a NaN at 1000 and infinities at 2500 and 2501.
 IntegerSamples writeNotANumbers(const juce::File& folder)
 {
@@ -225,6 +317,7 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
 {
     const auto& c = GetParam();
     const auto expected = c.setUp(folder.getFile());
+    const auto before = snapshotFolder(folder.getFile());
     const auto result = render(c.arguments);
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
@@ -240,6 +333,8 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
         ASSERT_TRUE(summary.found) << result.out;
         EXPECT_EQ(summary.samples, (long long)expected[0].size());
     }
+    else
+        EXPECT_TRUE(snapshotFolder(folder.getFile()) == before) << "the folder changed";
 
     c.check(file(c.arguments.back().c_str()), expected);
 }
@@ -322,6 +417,91 @@ INSTANTIATE_TEST_SUITE_P(
                  "warning: the input 'in.flac' is cut short: its header promises 65536 samples "
                  "per channel, but the file holds ",
                  holdsExactly},
+        floatTaggedCase("WavFloatHolding8Bits", Container::wav, 8,
+                        "the input 'in.wav' is damaged: its header marks the samples as floating "
+                        "point but gives them 8 bits; floating-point samples have 32"),
+        floatTaggedCase("WavFloatHolding16Bits", Container::wav, 16,
+                        "the input 'in.wav' is damaged: its header marks the samples as floating "
+                        "point but gives them 16 bits; floating-point samples have 32"),
+        floatTaggedCase("WavFloatHolding24Bits", Container::wav, 24,
+                        "the input 'in.wav' is damaged: its header marks the samples as floating "
+                        "point but gives them 24 bits; floating-point samples have 32"),
+        floatTaggedCase("AifcFloatHolding16Bits", Container::aifc, 16,
+                        "the input 'in.aif' is damaged: its header marks the samples as floating "
+                        "point but gives them 16 bits; floating-point samples have 32"),
+        containerCase("Wav12", Container::wav, 12, 1),
+        containerCase("Wav20", Container::wav, 20, 2),
+        containerCase("Aiff20", Container::aiff, 20, 1),
+        DataCase{"Wav20ToFloat",
+                 writeChunkFile(Container::wav, 20, 1, formatThenSamples),
+                 {"--float", "--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsAsFloats},
+        DataCase{"AifcLittleEndian",
+                 [](const juce::File& folder)
+                 {
+                     const auto samples = everyStep(16, 2);
+                     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
+                                 {aiffCommonChunk(2, (int)samples[0].size(), 16, "sowt"),
+                                  sampleChunk(Container::aifc, samples, 16, true)});
+                     return samples;
+                 },
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavDataBeforeFormat",
+                 writeChunkFile(Container::wav, 16, 2,
+                                [](Chunk format, Chunk samples) {
+                                    return std::vector<Chunk>{samples, format};
+                                }),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavRiffSizeTooSmall",
+                 writeChunkFile(Container::wav, 24, 1, formatThenSamples, 20),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"AiffFormSizeTooSmall",
+                 writeChunkFile(Container::aiff, 16, 1, formatThenSamples, 30),
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavChunkClaimsMoreThanTheFile",
+                 writeChunkFile(Container::wav, 16, 1,
+                                [](Chunk format, Chunk samples)
+                                {
+                                    Chunk junk{"junk", juce::MemoryBlock(16, true), 0xFFFFFFFF};
+                                    return std::vector<Chunk>{format, junk, samples};
+                                }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "no audio found in the input 'in.wav': its 'junk' chunk at byte 36 claims "
+                 "4294967295 bytes, more than the file holds, and no audio data comes before it",
+                 writesNothing},
+        DataCase{"WavWithoutDataChunk",
+                 writeChunkFile(Container::wav, 16, 1,
+                                [](Chunk format, Chunk) { return std::vector<Chunk>{format}; }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "no audio found in the input 'in.wav': it has no 'data' chunk",
+                 writesNothing},
+        DataCase{"WavEmptyData",
+                 writeChunkFile(Container::wav, 16, 1,
+                                [](Chunk format, Chunk samples)
+                                {
+                                    samples.body.reset();
+                                    return std::vector<Chunk>{format, samples};
+                                }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "no audio found in the input 'in.wav': its header gives it no samples",
+                 writesNothing},
         DataCase{"NotANumberPassesBypass",
                  writeNotANumbers,
                  {"--bypass", "in.wav", "out.wav"},
