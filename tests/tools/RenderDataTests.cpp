@@ -1,13 +1,14 @@
 // What the built renderer does with the data it is given: files whose header promises more
 // audio than they hold, every sample encoding passed through with --bypass, odd depths, files
-// whose header contradicts itself or hides the audio data, and samples that are not numbers. Each
-// case checks the exit code, the message on standard error and the output's samples, integer by
-// integer.
+// whose header contradicts itself or hides the audio data, samples that are not numbers, and
+// signals that arrive late. Each case checks the exit code, the message on standard error and
+// the output's samples, integer by integer.
 
 #include "HandMadeFiles.h"
 #include "RenderFixture.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -201,6 +202,9 @@ struct DataCase
     int exitCode;
     const char* message; // on standard error; empty: nothing at all there
     Check check;
+    // When not 0: sent once the render has written its last block (its progress shows 100 %),
+    // while the meter's twin processor still runs.
+    int signal = 0;
 };
 
 std::ostream& operator<<(std::ostream& stream, const DataCase& c)
@@ -301,6 +305,28 @@ DataCase floatTaggedCase(const char* name, Container container, int bits, const 
             writesNothing};
 }
 
+// Seconds of samples in a file whose header says 1 Hz: the meter's twin then runs in blocks of
+// one sample, far slower than the render's blocks of 512, and is still running when the render
+// is done.
+IntegerSamples writeOneHertz(const juce::File& folder)
+{
+    const auto steps = everyStep(16, 1)[0];
+    IntegerSamples samples(1);
+    for (int copy = 0; copy < 22; ++copy)
+        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+
+    writeChunks(folder.getChildFile("in.wav"), Container::wav,
+                {wavFormatChunk(1, 1, 1, 16), sampleChunk(Container::wav, samples, 16, true)});
+    return samples;
+}
+
+DataCase lateSignalCase(const char* name, int signal)
+{
+    return {
+        name,          writeOneHertz, {"in.wav", "out.wav"}, 130, "interrupted; no output written",
+        writesNothing, signal};
+}
+
 // A float file with a NaN at 1000 and infinities at 2500 and 2501.
 IntegerSamples writeNotANumbers(const juce::File& folder)
 {
@@ -318,7 +344,17 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
     const auto& c = GetParam();
     const auto expected = c.setUp(folder.getFile());
     const auto before = snapshotFolder(folder.getFile());
-    const auto result = render(c.arguments);
+    auto result = RendererProcess::Result{};
+
+    if (c.signal == 0)
+        result = render(c.arguments);
+    else
+    {
+        RendererProcess process(c.arguments, folder.path(), {true, false});
+        ASSERT_TRUE(process.waitForError("100%"));
+        process.sendSignal(c.signal);
+        result = process.finish();
+    }
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     if (*c.message == 0)
@@ -502,6 +538,9 @@ INSTANTIATE_TEST_SUITE_P(
                  inputError,
                  "no audio found in the input 'in.wav': its header gives it no samples",
                  writesNothing},
+        lateSignalCase("InterruptWhileTheMeterRuns", SIGINT),
+        lateSignalCase("TerminateWhileTheMeterRuns", SIGTERM),
+        lateSignalCase("HangUpWhileTheMeterRuns", SIGHUP),
         DataCase{"NotANumberPassesBypass",
                  writeNotANumbers,
                  {"--bypass", "in.wav", "out.wav"},
