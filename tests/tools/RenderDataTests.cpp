@@ -200,7 +200,7 @@ struct DataCase
     SetUp setUp; // writes the input; returns the samples that the output must hold
     std::vector<std::string> arguments;
     int exitCode;
-    const char* message; // on standard error; empty: nothing at all there
+    std::string message; // on standard error; empty: nothing at all there
     Check check;
     // When not 0: sent once the render has written its last block (its progress shows 100 %),
     // while the meter's twin processor still runs.
@@ -285,7 +285,7 @@ DataCase containerCase(const char* name, Container container, int bits, int numC
 }
 
 // A file whose header marks its samples as float while giving them fewer than 32 bits.
-DataCase floatTaggedCase(const char* name, Container container, int bits, const char* message)
+DataCase floatTaggedCase(const char* name, Container container, int bits)
 {
     const bool wav = container == Container::wav;
     const auto fileName = wav ? "in.wav" : "in.aif";
@@ -301,7 +301,9 @@ DataCase floatTaggedCase(const char* name, Container container, int bits, const 
             },
             {fileName, "out.wav"},
             inputError,
-            message,
+            "the input '" + std::string(fileName) +
+                "' is damaged: its header marks the samples as floating point but gives them " +
+                std::to_string(bits) + " bits; floating-point samples have 32",
             writesNothing};
 }
 
@@ -357,11 +359,10 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
     }
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    if (*c.message == 0)
+    if (c.message.empty())
         EXPECT_EQ(result.err, "");
     else
-        EXPECT_NE(result.err.find(std::string("zor551-render: ") + c.message), std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find("zor551-render: " + c.message), std::string::npos) << result.err;
 
     if (c.exitCode == 0)
     {
@@ -453,18 +454,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "warning: the input 'in.flac' is cut short: its header promises 65536 samples "
                  "per channel, but the file holds ",
                  holdsExactly},
-        floatTaggedCase("WavFloatHolding8Bits", Container::wav, 8,
-                        "the input 'in.wav' is damaged: its header marks the samples as floating "
-                        "point but gives them 8 bits; floating-point samples have 32"),
-        floatTaggedCase("WavFloatHolding16Bits", Container::wav, 16,
-                        "the input 'in.wav' is damaged: its header marks the samples as floating "
-                        "point but gives them 16 bits; floating-point samples have 32"),
-        floatTaggedCase("WavFloatHolding24Bits", Container::wav, 24,
-                        "the input 'in.wav' is damaged: its header marks the samples as floating "
-                        "point but gives them 24 bits; floating-point samples have 32"),
-        floatTaggedCase("AifcFloatHolding16Bits", Container::aifc, 16,
-                        "the input 'in.aif' is damaged: its header marks the samples as floating "
-                        "point but gives them 16 bits; floating-point samples have 32"),
+        floatTaggedCase("WavFloatHolding8Bits", Container::wav, 8),
+        floatTaggedCase("WavFloatHolding16Bits", Container::wav, 16),
+        floatTaggedCase("WavFloatHolding24Bits", Container::wav, 24),
+        floatTaggedCase("AifcFloatHolding16Bits", Container::aifc, 16),
         containerCase("Wav12", Container::wav, 12, 1),
         containerCase("Wav20", Container::wav, 20, 2),
         containerCase("Aiff20", Container::aiff, 20, 1),
