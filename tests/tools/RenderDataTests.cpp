@@ -1,11 +1,14 @@
 // What the built renderer does with the data it is given: files whose header promises more
-// audio than they hold, every sample encoding passed through with --bypass, and samples that
-// are not numbers. Each case checks the exit code, the message on standard error and the
-// output's samples, integer by integer.
+// audio than they hold, every sample encoding passed through with --bypass, odd depths, files
+// whose header contradicts itself or hides the audio data, samples that are not numbers, and
+// signals that arrive late. Each case checks the exit code, the message on standard error and
+// the output's samples, integer by integer.
 
+#include "HandMadeFiles.h"
 #include "RenderFixture.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -136,6 +139,40 @@ void holdsExactly(const juce::File& output, const IntegerSamples& expected)
     }
 }
 
+// holdsExactly, in an integer file of this depth.
+Check holdsExactlyAt(int bitsPerSample)
+{
+    return [=](const juce::File& output, const IntegerSamples& expected)
+    {
+        ASSERT_TRUE(output.existsAsFile());
+        const auto written = readAudioFile(output);
+        EXPECT_EQ(written.bitsPerSample, bitsPerSample);
+        EXPECT_FALSE(written.usesFloatingPointData);
+        holdsExactly(output, expected);
+    };
+}
+
+// A float file holding the integers as JUCE's readers turn them into floats: times 2^-31.
+void holdsAsFloats(const juce::File& output, const IntegerSamples& expected)
+{
+    ASSERT_TRUE(output.existsAsFile());
+    const auto written = readAudioFile(output);
+    EXPECT_TRUE(written.usesFloatingPointData);
+    ASSERT_EQ(written.samples.getNumChannels(), (int)expected.size());
+    ASSERT_EQ(written.samples.getNumSamples(), (int)expected[0].size());
+
+    for (size_t channel = 0; channel < expected.size(); ++channel)
+    {
+        size_t mismatches = 0;
+        for (size_t i = 0; i < expected[channel].size(); ++i)
+            mismatches += written.samples.getSample((int)channel, (int)i) !=
+                                  std::ldexp((float)expected[channel][i], -31)
+                              ? 1
+                              : 0;
+        EXPECT_EQ(mismatches, 0u) << "channel " << channel;
+    }
+}
+
 void writesNothing(const juce::File& output, const IntegerSamples&)
 {
     EXPECT_FALSE(output.exists());
@@ -163,8 +200,11 @@ struct DataCase
     SetUp setUp; // writes the input; returns the samples that the output must hold
     std::vector<std::string> arguments;
     int exitCode;
-    const char* message; // on standard error; empty: nothing at all there
+    std::string message; // on standard error; empty: nothing at all there
     Check check;
+    // When not 0: sent once the render has written its last block (its progress shows 100 %),
+    // while the meter's twin processor still runs.
+    int signal = 0;
 };
 
 std::ostream& operator<<(std::ostream& stream, const DataCase& c)
@@ -208,6 +248,87 @@ DataCase bypassCase(const char* name, const char* format, const char* fileName, 
             holdsExactly};
 }
 
+// Writes every step of a depth (everyStep) into in.wav or in.aif as the chunks that make
+// gives them: its own format chunk, then the sample chunk.
+SetUp writeChunkFile(Container container, int bits, int numChannels,
+                     std::function<std::vector<Chunk>(Chunk format, Chunk samples)> make,
+                     std::optional<juce::uint32> claimedSize = std::nullopt)
+{
+    return [=](const juce::File& folder)
+    {
+        const auto samples = everyStep(bits, numChannels);
+        const bool wav = container == Container::wav;
+        const auto format = wav ? wavFormatChunk(1, numChannels, 48000, bits)
+                                : aiffCommonChunk(numChannels, (int)samples[0].size(), bits);
+        writeChunks(folder.getChildFile(wav ? "in.wav" : "in.aif"), container,
+                    make(format, sampleChunk(container, samples, bits, wav)), claimedSize);
+        return samples;
+    };
+}
+
+std::vector<Chunk> formatThenSamples(Chunk format, Chunk samples)
+{
+    return {format, samples};
+}
+
+// A case with every step of an odd depth, read by its container and passed through with
+// --bypass into a file of the container's depth.
+DataCase containerCase(const char* name, Container container, int bits, int numChannels)
+{
+    const auto fileName = container == Container::wav ? "in.wav" : "in.aif";
+    return {name,
+            writeChunkFile(container, bits, numChannels, formatThenSamples),
+            {"--bypass", fileName, container == Container::wav ? "out.wav" : "out.aif"},
+            0,
+            "",
+            holdsExactlyAt((bits + 7) / 8 * 8)};
+}
+
+// A file whose header marks its samples as float while giving them fewer than 32 bits.
+DataCase floatTaggedCase(const char* name, Container container, int bits)
+{
+    const bool wav = container == Container::wav;
+    const auto fileName = wav ? "in.wav" : "in.aif";
+    return {name,
+            [=](const juce::File& folder)
+            {
+                const auto samples = everyStep(bits, 1);
+                const auto format = wav ? wavFormatChunk(3, 1, 48000, bits)
+                                        : aiffCommonChunk(1, (int)samples[0].size(), bits, "fl32");
+                writeChunks(folder.getChildFile(fileName), container,
+                            {format, sampleChunk(container, samples, bits, wav)});
+                return samples;
+            },
+            {fileName, "out.wav"},
+            inputError,
+            "the input '" + std::string(fileName) +
+                "' is damaged: its header marks the samples as floating point but gives them " +
+                std::to_string(bits) + " bits; floating-point samples have 32",
+            writesNothing};
+}
+
+// Seconds of samples in a file whose header says 1 Hz: the meter's twin then runs in blocks of
+// one sample, far slower than the render's blocks of 512, and is still running when the render
+// is done.
+IntegerSamples writeOneHertz(const juce::File& folder)
+{
+    const auto steps = everyStep(16, 1)[0];
+    IntegerSamples samples(1);
+    for (int copy = 0; copy < 22; ++copy)
+        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+
+    writeChunks(folder.getChildFile("in.wav"), Container::wav,
+                {wavFormatChunk(1, 1, 1, 16), sampleChunk(Container::wav, samples, 16, true)});
+    return samples;
+}
+
+DataCase lateSignalCase(const char* name, int signal)
+{
+    return {
+        name,          writeOneHertz, {"in.wav", "out.wav"}, 130, "interrupted; no output written",
+        writesNothing, signal};
+}
+
 // A float file with a NaN at 1000 and infinities at 2500 and 2501.
 IntegerSamples writeNotANumbers(const juce::File& folder)
 {
@@ -224,14 +345,24 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
 {
     const auto& c = GetParam();
     const auto expected = c.setUp(folder.getFile());
-    const auto result = render(c.arguments);
+    const auto before = snapshotFolder(folder.getFile());
+    auto result = RendererProcess::Result{};
+
+    if (c.signal == 0)
+        result = render(c.arguments);
+    else
+    {
+        RendererProcess process(c.arguments, folder.path(), {true, false});
+        ASSERT_TRUE(process.waitForError("100%"));
+        process.sendSignal(c.signal);
+        result = process.finish();
+    }
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    if (*c.message == 0)
+    if (c.message.empty())
         EXPECT_EQ(result.err, "");
     else
-        EXPECT_NE(result.err.find(std::string("zor551-render: ") + c.message), std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find("zor551-render: " + c.message), std::string::npos) << result.err;
 
     if (c.exitCode == 0)
     {
@@ -239,6 +370,8 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
         ASSERT_TRUE(summary.found) << result.out;
         EXPECT_EQ(summary.samples, (long long)expected[0].size());
     }
+    else
+        EXPECT_TRUE(snapshotFolder(folder.getFile()) == before) << "the folder changed";
 
     c.check(file(c.arguments.back().c_str()), expected);
 }
@@ -321,6 +454,86 @@ INSTANTIATE_TEST_SUITE_P(
                  "warning: the input 'in.flac' is cut short: its header promises 65536 samples "
                  "per channel, but the file holds ",
                  holdsExactly},
+        floatTaggedCase("WavFloatHolding8Bits", Container::wav, 8),
+        floatTaggedCase("WavFloatHolding16Bits", Container::wav, 16),
+        floatTaggedCase("WavFloatHolding24Bits", Container::wav, 24),
+        floatTaggedCase("AifcFloatHolding16Bits", Container::aifc, 16),
+        containerCase("Wav12", Container::wav, 12, 1),
+        containerCase("Wav20", Container::wav, 20, 2),
+        containerCase("Aiff20", Container::aiff, 20, 1),
+        DataCase{"Wav20ToFloat",
+                 writeChunkFile(Container::wav, 20, 1, formatThenSamples),
+                 {"--float", "--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsAsFloats},
+        DataCase{"AifcLittleEndian",
+                 [](const juce::File& folder)
+                 {
+                     const auto samples = everyStep(16, 2);
+                     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
+                                 {aiffCommonChunk(2, (int)samples[0].size(), 16, "sowt"),
+                                  sampleChunk(Container::aifc, samples, 16, true)});
+                     return samples;
+                 },
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavDataBeforeFormat",
+                 writeChunkFile(Container::wav, 16, 2,
+                                [](Chunk format, Chunk samples) {
+                                    return std::vector<Chunk>{samples, format};
+                                }),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavRiffSizeTooSmall",
+                 writeChunkFile(Container::wav, 24, 1, formatThenSamples, 20),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"AiffFormSizeTooSmall",
+                 writeChunkFile(Container::aiff, 16, 1, formatThenSamples, 30),
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"WavChunkClaimsMoreThanTheFile",
+                 writeChunkFile(Container::wav, 16, 1,
+                                [](Chunk format, Chunk samples)
+                                {
+                                    Chunk junk{"junk", juce::MemoryBlock(16, true), 0xFFFFFFFF};
+                                    return std::vector<Chunk>{format, junk, samples};
+                                }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "no audio found in the input 'in.wav': its 'junk' chunk at byte 36 claims "
+                 "4294967295 bytes, more than the file holds, and no audio data comes before it",
+                 writesNothing},
+        DataCase{"WavWithoutDataChunk",
+                 writeChunkFile(Container::wav, 16, 1,
+                                [](Chunk format, Chunk) { return std::vector<Chunk>{format}; }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "no audio found in the input 'in.wav': it has no 'data' chunk",
+                 writesNothing},
+        DataCase{"WavEmptyData",
+                 writeChunkFile(Container::wav, 16, 1,
+                                [](Chunk format, Chunk samples)
+                                {
+                                    samples.body.reset();
+                                    return std::vector<Chunk>{format, samples};
+                                }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "no audio found in the input 'in.wav': its header gives it no samples",
+                 writesNothing},
+        lateSignalCase("InterruptWhileTheMeterRuns", SIGINT),
+        lateSignalCase("TerminateWhileTheMeterRuns", SIGTERM),
+        lateSignalCase("HangUpWhileTheMeterRuns", SIGHUP),
         DataCase{"NotANumberPassesBypass",
                  writeNotANumbers,
                  {"--bypass", "in.wav", "out.wav"},

@@ -1,5 +1,6 @@
 // End-to-end runs of the built renderer on excerpts of a real voice recording.
 
+#include "HandMadeFiles.h"
 #include "RenderFixture.h"
 
 #include <regex>

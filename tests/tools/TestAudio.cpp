@@ -37,38 +37,6 @@ void writeAudioFile(const juce::File& file, juce::AudioFormat& format,
     writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
 }
 
-void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples)
-{
-    const int numChannels = samples.getNumChannels();
-    const int numFrames = samples.getNumSamples();
-    const int dataBytes = numFrames * numChannels * 4;
-    juce::MemoryOutputStream out;
-
-    out.write("FORM", 4);
-    out.writeIntBigEndian(4 + (8 + 18) + (8 + 8 + dataBytes));
-    out.write("AIFF", 4);
-    out.write("COMM", 4);
-    out.writeIntBigEndian(18);
-    out.writeShortBigEndian((short)numChannels);
-    out.writeIntBigEndian(numFrames);
-    out.writeShortBigEndian(32);
-    // 48000 as an 80-bit extended number: exponent 16383 + 15, mantissa 0xBB80 << 48.
-    const unsigned char rate[10] = {0x40, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0};
-    out.write(rate, sizeof rate);
-    out.write("SSND", 4);
-    out.writeIntBigEndian(8 + dataBytes);
-    out.writeIntBigEndian(0); // offset
-    out.writeIntBigEndian(0); // block size
-
-    for (int i = 0; i < numFrames; ++i)
-        for (int channel = 0; channel < numChannels; ++channel)
-            out.writeIntBigEndian(
-                (int)std::lround(samples.getSample(channel, i) * 2147483647.0 * 0.5));
-
-    if (!file.replaceWithData(out.getData(), out.getDataSize()))
-        throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
-}
-
 namespace
 {
 
@@ -117,41 +85,6 @@ void writeIntegerFile(const juce::File& file, juce::AudioFormat& format,
         channels.push_back(channel.data());
     channels.push_back(nullptr);
     writer->write(channels.data(), (int)samples[0].size());
-}
-
-void writePcmWav(const juce::File& file, const IntegerSamples& samples, int bitsPerSample)
-{
-    const int numChannels = (int)samples.size();
-    const int numFrames = (int)samples[0].size();
-    const int bytesPerSample = bitsPerSample / 8;
-    const int dataBytes = numFrames * numChannels * bytesPerSample;
-    juce::MemoryOutputStream out;
-
-    out.write("RIFF", 4);
-    out.writeInt(4 + (8 + 16) + (8 + dataBytes));
-    out.write("WAVEfmt ", 8);
-    out.writeInt(16);
-    out.writeShort(1); // PCM
-    out.writeShort((short)numChannels);
-    out.writeInt(48000);
-    out.writeInt(48000 * numChannels * bytesPerSample);
-    out.writeShort((short)(numChannels * bytesPerSample));
-    out.writeShort((short)bitsPerSample);
-    out.write("data", 4);
-    out.writeInt(dataBytes);
-
-    for (int i = 0; i < numFrames; ++i)
-        for (const auto& channel : samples)
-        {
-            // 8-bit WAV samples are unsigned; the others are signed, little-endian.
-            const auto value =
-                (unsigned int)channel[(size_t)i] ^ (bitsPerSample == 8 ? 0x80000000u : 0u);
-            for (int byte = 4 - bytesPerSample; byte < 4; ++byte)
-                out.writeByte((char)(value >> (8 * byte)));
-        }
-
-    if (!file.replaceWithData(out.getData(), out.getDataSize()))
-        throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
 }
 
 IntegerSamples readIntegerSamples(const juce::File& file)

@@ -25,9 +25,6 @@ juce::AudioBuffer<float> voiceSamples(int numChannels, int numSamples = 0);
 void writeAudioFile(const juce::File& file, juce::AudioFormat& format,
                     const juce::AudioBuffer<float>& samples, double sampleRate, int bitsPerSample);
 
-// A 48 kHz AIFF file of 32-bit integer samples, a depth that JUCE reads but does not write.
-void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples);
-
 AudioFileContent readAudioFile(const juce::File& file);
 
 // Integer samples, one vector per channel, left-justified in 32 bits as JUCE holds them
@@ -38,9 +35,6 @@ using IntegerSamples = std::vector<std::vector<int>>;
 // no 32-bit integer files, see writePcmWav).
 void writeIntegerFile(const juce::File& file, juce::AudioFormat& format,
                       const IntegerSamples& samples, int bitsPerSample);
-
-// A 48 kHz PCM WAV file of integer samples of any depth from 8 to 32 bits, written byte by byte.
-void writePcmWav(const juce::File& file, const IntegerSamples& samples, int bitsPerSample);
 
 IntegerSamples readIntegerSamples(const juce::File& file);
 

@@ -1,5 +1,6 @@
 #include "tools/render/FileRenderer.h"
 
+#include "tools/render/Interruption.h"
 #include "tools/render/ProcessorSetup.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/SampleConversion.h"
@@ -103,8 +104,8 @@ juce::int64 FileRenderer::render(juce::AudioFormatReader& reader, juce::int64 nu
 
     for (juce::int64 position = 0; position < numFrames;)
     {
-        if (hooks.stopRequested != nullptr && hooks.stopRequested->load())
-            throw RenderError(ExitCode::interrupted, "interrupted; no output written");
+        if (hooks.stopRequested != nullptr)
+            throwIfInterrupted(*hooks.stopRequested);
 
         const int numSamples = (int)juce::jmin((juce::int64)blockSize, numFrames - position);
         auto& buffer = block.read(reader, position, numSamples);

@@ -1,5 +1,6 @@
 #include "tools/render/GainReductionMeter.h"
 
+#include "tools/render/Interruption.h"
 #include "tools/render/ProcessorSetup.h"
 #include "tools/render/RenderError.h"
 
@@ -29,13 +30,13 @@ int longestBlock(double sampleRate) noexcept
 GainReductionMeter::GainReductionMeter(juce::AudioProcessor& processorToUse,
                                        std::function<double()> readMeter,
                                        juce::AudioFormatReader& reader, juce::int64 numFrames,
-                                       const std::atomic<bool>& stopRequested)
-    : processor(processorToUse), readGainReductionDb(std::move(readMeter))
+                                       const std::atomic<bool>& stopFlag)
+    : processor(processorToUse), readGainReductionDb(std::move(readMeter)), stopRequested(stopFlag)
 {
     prepareForFile(processor, (int)reader.numChannels, reader.sampleRate,
                    longestBlock(reader.sampleRate));
-    result = std::async(std::launch::async, [this, &reader, numFrames, &stopRequested]
-                        { return measure(reader, numFrames, stopRequested); });
+    result = std::async(std::launch::async,
+                        [this, &reader, numFrames] { return measure(reader, numFrames); });
 }
 
 GainReductionMeter::~GainReductionMeter()
@@ -48,12 +49,13 @@ GainReductionMeter::~GainReductionMeter()
 
 GainReductionStats GainReductionMeter::getResult()
 {
-    return result.get();
+    auto stats = result.get();
+    throwIfInterrupted(stopRequested);
+    return stats;
 }
 
 GainReductionStats GainReductionMeter::measure(juce::AudioFormatReader& reader,
-                                               juce::int64 numFrames,
-                                               const std::atomic<bool>& stopRequested)
+                                               juce::int64 numFrames)
 {
     const int numChannels = (int)reader.numChannels;
     const double sampleRate = reader.sampleRate;

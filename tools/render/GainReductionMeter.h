@@ -35,16 +35,16 @@ public:
     // Stops measuring if it has not finished, and waits for the thread.
     ~GainReductionMeter();
 
-    // Waits for the measurement. Throws RenderError (ExitCode::renderFailed) when reading the
-    // input failed; a stop requested meanwhile ends it early with what was measured so far.
+    // Waits for the measurement. Throws RenderError: ExitCode::renderFailed when reading the
+    // input failed, ExitCode::interrupted when a stop was requested (which ends it early).
     GainReductionStats getResult();
 
 private:
-    GainReductionStats measure(juce::AudioFormatReader& reader, juce::int64 numFrames,
-                               const std::atomic<bool>& stopRequested);
+    GainReductionStats measure(juce::AudioFormatReader& reader, juce::int64 numFrames);
 
     juce::AudioProcessor& processor;
     std::function<double()> readGainReductionDb;
+    const std::atomic<bool>& stopRequested;
     std::atomic<bool> abandoned{false};
     std::future<GainReductionStats> result;
 

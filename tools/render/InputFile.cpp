@@ -1,6 +1,7 @@
 #include "tools/render/InputFile.h"
 
 #include "tools/render/FlacFrameCount.h"
+#include "tools/render/PcmDataReader.h"
 #include "tools/render/RenderError.h"
 
 #include <cmath>
@@ -15,25 +16,6 @@ constexpr unsigned int maximumChannels = 2;
 [[noreturn]] void failInput(const juce::String& message)
 {
     throw RenderError(ExitCode::badInput, message.toStdString());
-}
-
-// The whole frames that the file really holds. Formats whose readers can map the file (WAV,
-// AIFF) tell it exactly: the mapped section ends where the file does, whatever the header says.
-// Mapping fails only when not one byte of the audio data is there. FLAC frames are counted by
-// decoding them.
-juce::int64 countFramesPresent(juce::AudioFormat& format, const juce::File& file,
-                               juce::int64 framesInHeader)
-{
-    if (dynamic_cast<juce::FlacAudioFormat*>(&format) != nullptr)
-        return juce::jmin(framesInHeader, countFlacFrames(file));
-
-    std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped(
-        format.createMemoryMappedReader(file));
-
-    if (mapped == nullptr)
-        return framesInHeader;
-
-    return mapped->mapEntireFile() ? mapped->getMappedSection().getEnd() : 0;
 }
 
 } // namespace
@@ -86,7 +68,35 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
         failInput("the input '" + path + "' has " + juce::String(reader->numChannels) +
                   " channels; ZOR551 processes mono and stereo only");
 
-    numFrames = countFramesPresent(*format, file, reader->lengthInSamples);
+    if (reader->bitsPerSample < 1 || reader->bitsPerSample > 32)
+        failInput("the input '" + path + "' has " + juce::String(reader->bitsPerSample) +
+                  "-bit samples; ZOR551 reads samples of 1 to 32 bits");
+
+    // Float samples have 32 bits; read as floats, other sizes would be noise of any size.
+    if (reader->usesFloatingPointData && reader->bitsPerSample != 32)
+        failInput("the input '" + path + "' is damaged: its header marks the samples as floating " +
+                  "point but gives them " + juce::String(reader->bitsPerSample) +
+                  " bits; floating-point samples have 32");
+
+    pcmLayout = inspectPcmData(file);
+
+    if (pcmLayout.has_value())
+    {
+        if (!pcmLayout->found())
+            failInput("no audio found in the input '" + path + "': " + pcmLayout->problem);
+
+        auto pcmReader = createPcmReader(*reader);
+        numFrames = pcmReader->countFramesPresent();
+        reader = std::move(pcmReader);
+    }
+    else
+    {
+        // FLAC frames are counted by decoding them.
+        numFrames = juce::jmin(reader->lengthInSamples, countFlacFrames(file));
+    }
+
+    if (reader->lengthInSamples == 0)
+        failInput("no audio found in the input '" + path + "': its header gives it no samples");
 
     if (numFrames < reader->lengthInSamples)
     {
@@ -102,8 +112,23 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     }
 }
 
+std::unique_ptr<PcmDataReader>
+InputFile::createPcmReader(const juce::AudioFormatReader& header) const
+{
+    auto stream = std::make_unique<juce::FileInputStream>(file);
+
+    if (stream->failedToOpen())
+        failInput("cannot read the input file '" + file.getFullPathName() +
+                  "': " + stream->getStatus().getErrorMessage());
+
+    return std::make_unique<PcmDataReader>(stream.release(), header, *pcmLayout);
+}
+
 std::unique_ptr<juce::AudioFormatReader> InputFile::createAnotherReader() const
 {
+    if (pcmLayout.has_value())
+        return createPcmReader(*reader);
+
     std::unique_ptr<juce::AudioFormatReader> another(
         format->createReaderFor(new juce::FileInputStream(file), true));
 

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "tools/render/PcmDataReader.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
+#include <optional>
 
 namespace Zor551Render
 {
 
 // The audio file to render: a WAV, AIFF or FLAC file with one or two channels, recognised by
-// its content. The constructor throws RenderError with ExitCode::badInput when the file is
-// missing, cannot be read, is in no supported format, has more than two channels, or holds
-// none of the audio that its header promises. A file that holds only part of it is rendered
-// as far as it goes, with a warning.
+// its content. WAV and AIFF samples are read by PcmDataReader from wherever the file's chunks
+// put them; JUCE's readers give the rest (rate, channels, depth, metadata) and read FLAC.
+// The constructor throws RenderError with ExitCode::badInput when the file is missing, cannot
+// be read, is in no supported format, has more than two channels, has samples of more than 32
+// bits or float samples of other than 32, holds no audio data that can be found, or holds none
+// of the audio that its header promises. A file that holds only part of it is rendered as far
+// as it goes, with a warning.
 class InputFile
 {
 public:
@@ -36,10 +42,13 @@ public:
     juce::AudioFormatManager& getFormatManager() noexcept { return formatManager; }
 
 private:
+    std::unique_ptr<PcmDataReader> createPcmReader(const juce::AudioFormatReader& header) const;
+
     juce::File file;
     juce::AudioFormatManager formatManager;
     juce::AudioFormat* format = nullptr;
     std::unique_ptr<juce::AudioFormatReader> reader;
+    std::optional<PcmDataLayout> pcmLayout; // WAV and AIFF only
     juce::int64 numFrames = 0;
     juce::StringArray warnings;
 };

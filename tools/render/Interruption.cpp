@@ -1,5 +1,7 @@
 #include "tools/render/Interruption.h"
 
+#include "tools/render/RenderError.h"
+
 #include <csignal>
 
 namespace Zor551Render
@@ -26,6 +28,12 @@ const std::atomic<bool>& watchForInterruption()
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     return interruptionRequested;
+}
+
+void throwIfInterrupted(const std::atomic<bool>& stopRequested)
+{
+    if (stopRequested.load())
+        throw RenderError(ExitCode::interrupted, "interrupted; no output written");
 }
 
 } // namespace Zor551Render

@@ -9,4 +9,7 @@ namespace Zor551Render
 // clean up instead of dying with a temporary file left behind.
 const std::atomic<bool>& watchForInterruption();
 
+// Throws RenderError with ExitCode::interrupted once the flag is set.
+void throwIfInterrupted(const std::atomic<bool>& stopRequested);
+
 } // namespace Zor551Render

@@ -108,6 +108,8 @@ int run(const juce::StringArray& arguments)
                      "each of them to the end of its block");
 
     writer.reset(); // finishes the file: headers, last frames
+    // A signal that came after the render and the meter finished still leaves no output.
+    throwIfInterrupted(stopRequested);
     output.commit();
     std::cout << formatSummary(summary);
     return (int)ExitCode::success;

@@ -14,7 +14,7 @@ enum class ExitCode : int
     usage = 2,        // unknown option, missing or bad value, wrong number of file names
     badInput = 3,     // missing, unreadable or unsupported input, too many channels
     badOutput = 4,    // output is the input, already exists, or cannot be created
-    interrupted = 130 // stopped by SIGINT or SIGTERM
+    interrupted = 130 // stopped by SIGINT, SIGTERM or SIGHUP
 };
 
 // A failure that ends the program with a message and an exit code.
