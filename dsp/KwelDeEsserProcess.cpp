@@ -40,7 +40,8 @@ double toDbu(double rms) noexcept
     return std::log10(rms * inverseDbuReference) * 20.0;
 }
 
-/** Input gain, dither, band split and both detectors of N channels, sample by sample. */
+/** Input gain, dither, band split and both detectors of N channels, sample by sample; input
+    samples beyond the limit are held there. */
 template <size_t N>
 void splitAndDetect(DetectionState<N>& state, float inputGain,
                     const std::array<const float*, N>& samples,
@@ -52,7 +53,7 @@ void splitAndDetect(DetectionState<N>& state, float inputGain,
         for (size_t c = 0; c < N; ++c)
             x[c] = samples[c][i];
 
-        state.step(pack(x) * inputGain, blocks, i);
+        state.step(state.hold(x) * inputGain, blocks, i);
     }
 }
 
@@ -220,9 +221,10 @@ void processLanes(const Lanes<N>& lanes, const std::array<float*, N>& samples, i
 
     state.giveBack();
 
-    for (auto* ch : lanes)
-        if (!ch->hasFiniteState())
-            ch->resetState();
+    // A channel whose input was held, or whose state is no longer finite, starts afresh.
+    for (size_t c = 0; c < N; ++c)
+        if (state.detection.inputHeld[c] || !lanes[c]->hasFiniteState())
+            lanes[c]->resetState();
 }
 } // namespace
 
