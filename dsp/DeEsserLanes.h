@@ -4,7 +4,6 @@
 #include "dsp/DeEsserChannel.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -178,22 +177,7 @@ template <size_t N> struct DetectionState
                 OnePoleLanes<N>::take(lanes, &DeEsserChannel::detectorHighPass),
                 RmsDetectorLanes<N>::take(lanes, &DeEsserChannel::highBandDetector),
                 RmsDetectorLanes<N>::take(lanes, &DeEsserChannel::inputDetector),
-                seeds,
-                {}};
-    }
-
-    /** One input sample of each lane, finite ones beyond inputLimit held there; notes the
-        lanes where that happened. NaN and infinities pass as they are. */
-    Sample hold(std::array<float, N> x) noexcept
-    {
-        for (size_t c = 0; c < N; ++c)
-            if (std::abs(x[c]) > inputLimit && std::isfinite(x[c]))
-            {
-                x[c] = std::copysign(inputLimit, x[c]);
-                inputHeld[c] = true;
-            }
-
-        return pack(x);
+                seeds};
     }
 
     void giveBack(size_t c, DeEsserChannel& ch) const noexcept
@@ -239,7 +223,6 @@ template <size_t N> struct DetectionState
     RmsDetectorLanes<N> highBandDetector;
     RmsDetectorLanes<N> inputDetector;
     std::array<std::uint64_t, N> seeds;
-    std::array<bool, N> inputHeld;
 };
 
 /** One channel's level gate and last gain reduction. */
