@@ -29,6 +29,26 @@ constexpr float c5 = -0.002229f;
 constexpr float c6 = 0.000606f;
 constexpr float c7 = 0.000944f;
 
+/**
+    The bound at which the six higher powers of the saturation take their input, y / 7.44. With
+    HF off a full-scale signal reaches at most 13.79 / 7.44 = 1.854 there (the input gain over
+    the scale; the dither adds 0.00001), so every such signal keeps its polynomial to the bit,
+    with 8 % to spare; with HF on, so does every one whose high band stays within 1.08 times full
+    scale (the split's high band rises to 1.25 times a sine's level above its cut-off, and to
+    twice a step's). At the bound the powers add at most 4.3 % (+0.36 dB) to the linear term, and
+    beyond it no more, so a louder input comes out barely coloured instead of growing with the
+    seventh power. A bound that covered the whole high band would keep that growth: at 2.3 the
+    powers add 11 %, at 3.8 they add more than twice the signal.
+*/
+constexpr float powerInputBound = 2.0f;
+
+/**
+    The largest input magnitude taken as it is: some 720 dB above full scale, where no audio
+    lies, and low enough that the input gain, the band split's overshoot, the DC blocker and the
+    output's sums all stay below the largest float. Finite samples beyond it are held at it.
+*/
+constexpr float inputLimit = 1.0e36f;
+
 /** The scratch signals of one channel's sub-block. */
 struct SubBlock
 {
@@ -46,6 +66,12 @@ inline std::uint32_t nextRandom(std::uint64_t& seed) noexcept
 {
     seed = (seed * 0x5DEECE66Dull + 11) & 0xFFFFFFFFFFFFull;
     return static_cast<std::uint32_t>(seed >> 16);
+}
+
+/** Each lane held within -bound...bound; NaN stays NaN. */
+template <typename Sample> Sample heldWithin(Sample v, float bound) noexcept
+{
+    return v > bound ? bound : (v < -bound ? -bound : v);
 }
 
 /** The channels that run side by side. */
@@ -238,15 +264,17 @@ template <size_t N> struct SaturationState
     /**
         A band-limited seventh-order polynomial, then the DC blocker. Each power is low-passed
         to the Nyquist frequency divided by its order before the next powers are formed from
-        it.
+        it. The powers take the input held within powerInputBound, the linear term takes it as
+        it is.
     */
     Sample step(Sample y) noexcept
     {
         constexpr float inverseScale = 1.0f / saturationScale;
         auto& f = filters;
         const Sample x = y * inverseScale;
-        const Sample x2 = f[0].step(x * x);
-        const Sample x3 = f[1].step(x2 * x);
+        const Sample xb = heldWithin(x, powerInputBound);
+        const Sample x2 = f[0].step(xb * xb);
+        const Sample x3 = f[1].step(x2 * xb);
         const Sample x4 = f[2].step(x2 * x2);
         const Sample x5 = f[3].step(x3 * x2);
         const Sample x6 = f[4].step(x3 * x3);

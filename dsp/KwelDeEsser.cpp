@@ -15,13 +15,14 @@ void KwelDeEsser::prepare(double newSampleRate, int newNumChannels)
     if (!(std::isfinite(newSampleRate) && newSampleRate > 0.0))
         return;
 
-    KwelEffect::prepare(newSampleRate, newNumChannels);
+    const double rate = std::clamp(newSampleRate, minimumSampleRate, maximumSampleRate);
+    KwelEffect::prepare(rate, newNumChannels);
     clearChannels();
 
     for (int i = 0; i < newNumChannels; ++i)
     {
         auto* channel = channels.add(new DeEsserChannel());
-        channel->prepare(newSampleRate);
+        channel->prepare(rate);
     }
 
     setResistance(getCurrentResistance(), true);

@@ -35,11 +35,19 @@ public:
         signals stay small; the result is the same as in one piece. */
     static constexpr int subBlockLength = 256;
 
+    /** The sample rates (Hz) that the filters are designed for. Below 1 Hz every cut-off
+        already sits at its limit against the rate (the split's at 40 % of it, the detector's
+        high-pass and the DC blocker's beyond it); above 10 MHz the split filter's
+        single-precision design at its lowest cut-off nears instability. */
+    static constexpr double minimumSampleRate = 1.0;
+    static constexpr double maximumSampleRate = 1.0e7;
+
     KwelDeEsser();
     ~KwelDeEsser() override;
 
     /** Builds a fresh state per channel for the sample rate and designs its filters for the
-        resistance of the last design. A rate that is not finite and positive is ignored. */
+        resistance of the last design. A rate that is not finite and positive is ignored; one
+        outside minimumSampleRate...maximumSampleRate is taken as the nearer end. */
     void prepare(double newSampleRate, int newNumChannels) override;
 
     /** Redesigns every channel's split filter for a potentiometer resistance (ohms) when it
@@ -59,8 +67,10 @@ public:
     void reserveBlockSize(int expectedBlockSize);
 
     /** De-esses one channel's block in place. A channel that was not prepared is left as it
-        is. A block that leaves the channel's state non-finite (NaN or infinite input) resets
-        that channel to its freshly prepared state, so later clean blocks come out clean. */
+        is. Finite input samples beyond +-1e36 (some 720 dB above full scale) are held there, so
+        that every finite input gives finite output. A block that leaves the channel's state
+        non-finite (NaN or infinite input) or that held its input resets that channel to its
+        freshly prepared state, so later clean blocks come out clean. */
     void processChannel(float* samples, int numSamples, int channel) noexcept override;
 
     /** De-esses channels 0 to numChannelsToProcess - 1 (at most the prepared ones) in place,

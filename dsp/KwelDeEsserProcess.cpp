@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 // The per-channel routine, for one channel or for two side by side (see DeEsserLanes.h). A
@@ -54,6 +55,32 @@ void splitAndDetect(DetectionState<N>& state, float inputGain,
 
         state.step(pack(x) * inputGain, blocks, i);
     }
+}
+
+/** Holds the finite samples beyond +-inputLimit at it, in place; true when there were any.
+    NaN and infinities stay as they are. The test runs over the whole sub-block first, so that
+    it costs next to nothing. */
+bool holdBeyondLimit(float* x, int length) noexcept
+{
+    const auto beyond = [](float v)
+    {
+        const float magnitude = std::abs(v);
+        return (magnitude > DeEsserLanes::inputLimit) &
+               (magnitude <= std::numeric_limits<float>::max());
+    };
+
+    bool any = false;
+    for (int i = 0; i < length; ++i)
+        any |= beyond(x[i]);
+
+    if (!any)
+        return false;
+
+    for (int i = 0; i < length; ++i)
+        if (beyond(x[i]))
+            x[i] = std::copysign(DeEsserLanes::inputLimit, x[i]);
+
+    return true;
 }
 
 /**
@@ -193,6 +220,7 @@ void processLanes(const Lanes<N>& lanes, const std::array<float*, N>& samples, i
     auto scratch = takeScratch(pool, std::make_index_sequence<N>());
     BlockState<N> state(lanes, saturating);
     std::array<SubBlock, N> blocks;
+    std::array<bool, N> held{};
 
     for (size_t c = 0; c < N; ++c)
         blocks[c] = scratch[c].subBlock();
@@ -203,7 +231,10 @@ void processLanes(const Lanes<N>& lanes, const std::array<float*, N>& samples, i
         std::array<const float*, N> input;
 
         for (size_t c = 0; c < N; ++c)
+        {
             input[c] = samples[c] + start;
+            held[c] = holdBeyondLimit(samples[c] + start, length) || held[c];
+        }
 
         splitAndDetect(state.detection, settings.inputGain, input, blocks, length);
 
@@ -220,9 +251,10 @@ void processLanes(const Lanes<N>& lanes, const std::array<float*, N>& samples, i
 
     state.giveBack();
 
-    for (auto* ch : lanes)
-        if (!ch->hasFiniteState())
-            ch->resetState();
+    // A channel whose input was held, or whose state is no longer finite, starts afresh.
+    for (size_t c = 0; c < N; ++c)
+        if (held[c] || !lanes[c]->hasFiniteState())
+            lanes[c]->resetState();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "dsp/SallenKeyModel.h"
 #include "processor/FrequencyTaper.h"
+#include "processor/NormalisedValue.h"
 #include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 
@@ -34,7 +35,11 @@ float FrequencyParameter::getValue() const
 
 void FrequencyParameter::setValue(float newValue)
 {
-    const auto ohms = resistanceAt(newValue);
+    const auto position = NormalisedValue::held(newValue);
+    if (!position)
+        return;
+
+    const auto ohms = resistanceAt(*position);
     resistance.store(ohms, std::memory_order_relaxed);
     cutoffHz.store(cutoffHzFor(ohms), std::memory_order_relaxed);
 }

@@ -1,5 +1,6 @@
 #include "processor/ListenModeParameter.h"
 
+#include "processor/NormalisedValue.h"
 #include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 
@@ -25,7 +26,8 @@ float ListenModeParameter::getValue() const
 
 void ListenModeParameter::setValue(float newValue)
 {
-    mode.store(modeFor(newValue), std::memory_order_relaxed);
+    if (const auto value = NormalisedValue::held(newValue))
+        mode.store(modeFor(*value), std::memory_order_relaxed);
 }
 
 float ListenModeParameter::getDefaultValue() const

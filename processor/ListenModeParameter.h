@@ -6,8 +6,8 @@
 
 /**
     Parameter 3, "ListenMode": what the de-esser lets through. Mode 0 is the normal output
-    ("Out"), 1 the detector band ("Detector"), 2 the difference ("DS"). Normalised values
-    outside 0...1 give other modes, kept as they are ("Err"). Hosts see three discrete steps
+    ("Out"), 1 the detector band ("Detector"), 2 the difference ("DS"); the text of a value
+    outside 0...1, which the parameter never holds, is "Err". Hosts see three discrete steps
     (a VST3 step count of 2, an LV2 enumeration) labelled with the mode texts.
 */
 class ListenModeParameter : public juce::AudioProcessorParameterWithID

@@ -1,5 +1,6 @@
 #include "processor/RangeParameter.h"
 
+#include "processor/NormalisedValue.h"
 #include "processor/ParameterTable.h"
 #include "processor/ParameterText.h"
 
@@ -17,7 +18,8 @@ float RangeParameter::getValue() const
 
 void RangeParameter::setValue(float newValue)
 {
-    rangeDb.store(static_cast<double>(newValue) * 20.0, std::memory_order_relaxed);
+    if (const auto value = NormalisedValue::held(newValue))
+        rangeDb.store(static_cast<double>(*value) * 20.0, std::memory_order_relaxed);
 }
 
 float RangeParameter::getDefaultValue() const

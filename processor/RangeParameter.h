@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-/** Parameter 1, "Range": the de-esser's range, 0...20 dB for 0...1 (not clamped). */
+/** Parameter 1, "Range": the de-esser's range, 0...20 dB for 0...1. */
 class RangeParameter : public juce::AudioProcessorParameterWithID
 {
 public:

@@ -1,5 +1,7 @@
 #include "processor/SwitchParameter.h"
 
+#include "processor/NormalisedValue.h"
+
 float SwitchParameter::getValue() const
 {
     return on.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
@@ -7,7 +9,8 @@ float SwitchParameter::getValue() const
 
 void SwitchParameter::setValue(float newValue)
 {
-    on.store(isOn(newValue), std::memory_order_relaxed);
+    if (const auto value = NormalisedValue::held(newValue))
+        on.store(isOn(*value), std::memory_order_relaxed);
 }
 
 float SwitchParameter::getDefaultValue() const

@@ -7,7 +7,7 @@
 #include <atomic>
 
 /**
-    An on/off parameter with two steps: on for normalised values from 0.5 (NaN is off). Its
+    An on/off parameter with two steps: on for normalised values from 0.5 (NaN shows off). Its
     name is its ID; it shows one of two texts and reads as on any text that begins with a
     given prefix (case-sensitive). Hosts see it as a boolean switch (a VST3 step count of 1,
     an LV2 toggle) labelled with the two texts.

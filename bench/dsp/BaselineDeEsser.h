@@ -5,8 +5,10 @@
 
 /**
     The de-esser's earlier per-channel routine, run on a KwelDeEsser's channel states and
-    settings with its own scratch pool. Output and channel state are those of
-    KwelDeEsser::processChannel to the bit.
+    settings with its own scratch pool. Its saturation takes every power of its input as it
+    is; output and channel state are those of KwelDeEsser::processChannel to the bit wherever
+    that input stays within the bound at which processChannel holds it for the powers (every
+    full-scale signal with HF off).
 */
 class BaselineDeEsser
 {

@@ -103,6 +103,37 @@ TEST(KwelDeEsserTest, InvalidSampleRateKeepsTheLastPreparation)
     }
 }
 
+TEST(KwelDeEsserTest, RatesBeyondTheDesignRangeAreTakenAsItsEnds)
+{
+    const struct
+    {
+        double requested;
+        double prepared;
+    } table[] = {{std::numeric_limits<double>::denorm_min(), KwelDeEsser::minimumSampleRate},
+                 {0.5, KwelDeEsser::minimumSampleRate},
+                 {1.0, 1.0},
+                 {8000.0, 8000.0},
+                 {KwelDeEsser::maximumSampleRate, KwelDeEsser::maximumSampleRate},
+                 {1.0e9, KwelDeEsser::maximumSampleRate},
+                 {std::numeric_limits<double>::max(), KwelDeEsser::maximumSampleRate}};
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.requested);
+        KwelDeEsser deEsser, expected;
+        prepareSeeded(deEsser, row.requested, 1);
+        prepareSeeded(expected, row.prepared, 1);
+        EXPECT_EQ(deEsser.getSampleRate(), row.prepared);
+
+        auto x = sine(4096, 0.3 * row.prepared, 0.5, row.prepared), y = x;
+        deEsser.processChannel(x.data(), int(x.size()), 0);
+        expected.processChannel(y.data(), int(y.size()), 0);
+        EXPECT_EQ(x, y);
+        for (float v : x)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST(KwelDeEsserTest, PrepareWithoutChannelsLeavesNothingToProcess)
 {
     KwelDeEsser deEsser;

@@ -67,7 +67,7 @@ TEST_F(PollingTest, TheControlsFollowTheParametersTheHostSets)
 struct ListenCase
 {
     float value;
-    int litIndex; // -1: none
+    int litIndex;
 };
 
 std::ostream& operator<<(std::ostream& out, const ListenCase& c)
@@ -92,10 +92,11 @@ TEST_P(ListenModeDisplay, LightsTheLedAndPressesTheButtonOfTheMode)
     }
 }
 
+// Values outside 0...1 are held at its ends.
 INSTANTIATE_TEST_SUITE_P(ModesInAndOutsideTheRange, ListenModeDisplay,
                          ::testing::Values(ListenCase{0.0f, 0}, ListenCase{0.5f, 1},
-                                           ListenCase{1.0f, 2}, ListenCase{1.5f, -1},
-                                           ListenCase{-1.0f, -1}));
+                                           ListenCase{1.0f, 2}, ListenCase{1.5f, 2},
+                                           ListenCase{-1.0f, 0}));
 
 struct MeterCase
 {

@@ -127,15 +127,26 @@ TEST_F(ParameterTest, FrequencyDefaultIs1680OhmsNear5470Hz)
     EXPECT_NEAR(set.frequencyParameter->cutoffHz.load(), 5470.0, 10.0);
 }
 
-TEST_F(ParameterTest, FrequencyOutsideTheTableIsZeroOhms)
+TEST_F(ParameterTest, FrequencyOutsideTheTableIsHeldAtItsEndsAndNaNIsIgnored)
 {
-    for (const auto x : {-0.1f, 1.2f, notANumber})
+    const struct
     {
-        SCOPED_TRACE(x);
-        set.frequencyParameter->setValue(x);
-        EXPECT_EQ(set.frequencyParameter->resistance.load(), 0.0);
-        EXPECT_NEAR(set.frequencyParameter->cutoffHz.load(), 11400.0, 100.0);
-        EXPECT_EQ(set.frequencyParameter->getValue(), 0.0f);
+        float position;
+        double ohms;
+        float value;
+    } table[] = {{-0.1f, 19300.0, 0.0f},
+                 {notANumber, 19300.0, 0.0f},
+                 {1.2f, 10.0, 1.0f},
+                 {notANumber, 10.0, 1.0f}};
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.position);
+        set.frequencyParameter->setValue(row.position);
+        EXPECT_EQ(set.frequencyParameter->resistance.load(), row.ohms);
+        EXPECT_EQ(set.frequencyParameter->cutoffHz.load(),
+                  FrequencyParameter::cutoffHzFor(row.ohms));
+        EXPECT_EQ(set.frequencyParameter->getValue(), row.value);
     }
 }
 
@@ -162,7 +173,7 @@ TEST_F(ParameterTest, FrequencyTextParsesInTheShownUnit)
         EXPECT_EQ(p.getValueForText(outside), 0.0f) << outside;
 }
 
-TEST_F(ParameterTest, RangeIsTwentyDecibelsPerUnitUnclamped)
+TEST_F(ParameterTest, RangeIsTwentyDecibelsPerUnitClampedToTwenty)
 {
     auto& p = *set.rangeParameter;
     EXPECT_EQ(p.rangeDb.load(), 7.0);
@@ -172,8 +183,8 @@ TEST_F(ParameterTest, RangeIsTwentyDecibelsPerUnitUnclamped)
     EXPECT_EQ(p.getValue(), 0.35f);
 
     p.setValue(2.0f);
-    EXPECT_EQ(p.rangeDb.load(), 40.0);
-    EXPECT_EQ(p.getValue(), 2.0f);
+    EXPECT_EQ(p.rangeDb.load(), 20.0);
+    EXPECT_EQ(p.getValue(), 1.0f);
 }
 
 TEST_F(ParameterTest, RangeTextsAndParsing)
@@ -234,25 +245,17 @@ TEST_F(ParameterTest, SwitchTextParsingIsCaseSensitivePrefixes)
     }
 }
 
-TEST_F(ParameterTest, ListenModeTruncatesWithoutClampingAndSaturates)
+TEST_F(ParameterTest, ListenModeTruncatesAndHoldsTheClampedValue)
 {
     const struct
     {
         float value;
         int mode;
         const char* text;
-    } table[] = {{0.0f, 0, "Out"},
-                 {0.24f, 0, "Out"},
-                 {0.25f, 1, "Detector"},
-                 {0.74f, 1, "Detector"},
-                 {0.75f, 2, "DS"},
-                 {1.0f, 2, "DS"},
-                 {-0.25f, 0, "Out"},
-                 {-1.0f, -1, "Err"},
-                 {1.5f, 3, "Err"},
-                 {notANumber, 0, "Out"},
-                 {1.0e30f, std::numeric_limits<int>::max(), "Err"},
-                 {-1.0e30f, std::numeric_limits<int>::min(), "Err"}};
+    } table[] = {{0.0f, 0, "Out"},       {0.24f, 0, "Out"},   {0.25f, 1, "Detector"},
+                 {0.74f, 1, "Detector"}, {0.75f, 2, "DS"},    {1.0f, 2, "DS"},
+                 {-0.25f, 0, "Out"},     {-1.0f, 0, "Err"},   {1.5f, 2, "Err"},
+                 {notANumber, 2, "Out"}, {1.0e30f, 2, "Err"}, {-1.0e30f, 0, "Err"}};
 
     auto& p = *set.listenModeParameter;
     for (const auto& row : table)
