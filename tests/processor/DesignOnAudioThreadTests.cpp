@@ -112,19 +112,22 @@ TEST(DesignOnAudioThreadTest, ProgramChangesAndRestoresWhileAudioRunsEndOnTheFin
     layout.outputBuses.add(juce::AudioChannelSet::discreteChannels(numChannels));
     ASSERT_TRUE(processor.setBusesLayout(layout));
     processor.prepareToPlay(sampleRate, blockSize);
-    const AudioThread audio(processor);
     juce::Random random(551);
     int roundsOnAnotherDesign = 0;
 
     for (int round = 0; round < 2000; ++round)
     {
         const Change* last = nullptr;
-        for (int n = 1 + random.nextInt(6); n > 0; --n)
         {
-            last = &changes[size_t(random.nextInt(int(changes.size())))];
-            last->apply(processor);
+            const AudioThread audio(processor);
+            for (int n = 1 + random.nextInt(6); n > 0; --n)
+            {
+                last = &changes[size_t(random.nextInt(int(changes.size())))];
+                last->apply(processor);
+            }
+            audio.waitForNextWholeBlock();
         }
-        audio.waitForNextWholeBlock();
+        // The audio thread has stopped, so the unlocked reads below cannot overlap a design.
 
         const auto expected = freshCoefficients(last->ohms);
         bool allMatch = processor.getDeEsser().getCurrentResistance() == last->ohms;
