@@ -112,28 +112,25 @@ TEST(DesignOnAudioThreadTest, ProgramChangesAndRestoresWhileAudioRunsEndOnTheFin
     layout.outputBuses.add(juce::AudioChannelSet::discreteChannels(numChannels));
     ASSERT_TRUE(processor.setBusesLayout(layout));
     processor.prepareToPlay(sampleRate, blockSize);
+    const AudioThread audio(processor);
     juce::Random random(551);
     int roundsOnAnotherDesign = 0;
 
     for (int round = 0; round < 2000; ++round)
     {
         const Change* last = nullptr;
+        for (int n = 1 + random.nextInt(6); n > 0; --n)
         {
-            const AudioThread audio(processor);
-            for (int n = 1 + random.nextInt(6); n > 0; --n)
-            {
-                last = &changes[size_t(random.nextInt(int(changes.size())))];
-                last->apply(processor);
-            }
-            audio.waitForNextWholeBlock();
+            last = &changes[size_t(random.nextInt(int(changes.size())))];
+            last->apply(processor);
         }
-        // The audio thread has stopped, so the unlocked reads below cannot overlap a design.
+        audio.waitForNextWholeBlock();
 
         const auto expected = freshCoefficients(last->ohms);
         bool allMatch = processor.getDeEsser().getCurrentResistance() == last->ohms;
         for (auto* channel : processor.getDeEsser().channels)
             allMatch =
-                allMatch && std::memcmp(channel->splitFilter.getCoefficients().coefficients,
+                allMatch && std::memcmp(channel->splitFilter.getCoefficientsLocked().coefficients,
                                         expected.coefficients, sizeof(expected.coefficients)) == 0;
         if (!allMatch)
             ++roundsOnAnotherDesign;
