@@ -9,12 +9,5 @@ cd "$(dirname "$0")/.."
 # Every finding is fatal; a deadlock report also shows where each lock was taken.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZOR551_TSAN=ON -DZOR551_BUILD_BENCHMARKS=OFF > build-tsan-configure.log 2>&1 ||
-    { cat build-tsan-configure.log; exit 1; }
-rm -f build-tsan-configure.log
-cmake --build build-tsan --parallel "$(nproc)" \
-    --target zor551_vector_tests zor551_dsp_tests zor551_processor_tests
-ctest --test-dir build-tsan --label-regex '^sanitized$' --output-on-failure \
-    --parallel "$(nproc)"
+./scripts/run-sanitized-tests.sh build-tsan -DZOR551_TSAN=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
