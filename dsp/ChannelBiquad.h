@@ -44,6 +44,14 @@ public:
         return std::isfinite(this->v1) && std::isfinite(this->v2);
     }
 
+    /** The design, read under the filter's lock (JUCE's getCoefficients() reads it without),
+        so that the read never overlaps a new design given on another thread. */
+    juce::IIRCoefficients getCoefficientsLocked() const noexcept
+    {
+        const juce::GenericScopedLock<decltype(this->processLock)> lock(this->processLock);
+        return this->coefficients;
+    }
+
     /** Enters the filter's lock and returns its design and state; giveBack() must follow. */
     BiquadKernel takeKernel() noexcept
     {

@@ -15,7 +15,8 @@ packages=(
   alsa-utils
   xvfb xauth fonts-dejavu-core
   xdotool
-  clang clang-format
+  # Clang's sanitizer runtimes (ThreadSanitizer's among them) are only recommended by clang.
+  clang clang-format libclang-rt-14-dev
 )
 
 missing=()

@@ -9,11 +9,4 @@ cd "$(dirname "$0")/.."
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR551_SANITIZE=ON \
-    -DZOR551_BUILD_BENCHMARKS=OFF > build-sanitize-configure.log 2>&1 ||
-    { cat build-sanitize-configure.log; exit 1; }
-rm -f build-sanitize-configure.log
-cmake --build build-sanitize --parallel "$(nproc)" \
-    --target zor551_vector_tests zor551_dsp_tests zor551_processor_tests
-ctest --test-dir build-sanitize --label-regex '^sanitized$' --output-on-failure \
-    --parallel "$(nproc)"
+./scripts/run-sanitized-tests.sh build-sanitize -DZOR551_SANITIZE=ON

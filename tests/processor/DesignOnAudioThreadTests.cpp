@@ -130,7 +130,7 @@ TEST(DesignOnAudioThreadTest, ProgramChangesAndRestoresWhileAudioRunsEndOnTheFin
         bool allMatch = processor.getDeEsser().getCurrentResistance() == last->ohms;
         for (auto* channel : processor.getDeEsser().channels)
             allMatch =
-                allMatch && std::memcmp(channel->splitFilter.getCoefficients().coefficients,
+                allMatch && std::memcmp(channel->splitFilter.getCoefficientsLocked().coefficients,
                                         expected.coefficients, sizeof(expected.coefficients)) == 0;
         if (!allMatch)
             ++roundsOnAnotherDesign;

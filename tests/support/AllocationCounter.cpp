@@ -7,11 +7,22 @@ namespace
 thread_local std::size_t allocationsOnThisThread = 0;
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer and ThreadSanitizer bring their own allocators. GCC says so with
+// __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, Clang with __has_feature (which GCC 12 lacks,
+// hence the nested test).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZOR551_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZOR551_SANITIZER_ALLOCATOR 1
+#endif
+#endif
 
-// Under AddressSanitizer its own allocator serves every allocation, so the counting happens
-// in its allocation hook instead of in replacement functions. GCC ships no header for the
-// hook interface; the runtime library exports it.
+#if defined(ZOR551_SANITIZER_ALLOCATOR)
+
+// Under a sanitizer its own allocator serves every allocation (replacing malloc would clash
+// with it), so the counting happens in its allocation hook instead of in replacement
+// functions. GCC ships no header for the hook interface; the runtime library exports it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
                                                                             std::size_t),
                                                          void (*freeHook)(const volatile void*));
