@@ -117,7 +117,8 @@ std::string Lv2LilvHost::propertyUri(const std::string& id)
     return std::string(PluginIdentity::lv2Uri) + ":" + id;
 }
 
-void Lv2LilvHost::setProperty(const std::string& id, float value, bool asBool)
+template <typename Properties>
+void Lv2LilvHost::queuePatch(const char* type, Properties&& writeProperties)
 {
     std::vector<std::uint64_t> buffer(32);
     LV2_Atom_Forge forge;
@@ -125,34 +126,38 @@ void Lv2LilvHost::setProperty(const std::string& id, float value, bool asBool)
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()),
                               buffer.size() * 8);
     LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object(&forge, &frame, 0, map(LV2_PATCH__Set));
-    lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge, map(propertyUri(id)));
-    lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
-    if (asBool)
-        lv2_atom_forge_bool(&forge, value >= 0.5f);
-    else
-        lv2_atom_forge_float(&forge, value);
+    lv2_atom_forge_object(&forge, &frame, 0, map(type));
+    writeProperties(forge);
     lv2_atom_forge_pop(&forge, &frame);
     queueAtom(reinterpret_cast<const LV2_Atom*>(buffer.data()));
 }
 
+void Lv2LilvHost::setProperty(const std::string& id, float value, bool asBool)
+{
+    queuePatch(LV2_PATCH__Set,
+               [&](LV2_Atom_Forge& forge)
+               {
+                   lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                   lv2_atom_forge_urid(&forge, map(propertyUri(id)));
+                   lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
+                   if (asBool)
+                       lv2_atom_forge_bool(&forge, value >= 0.5f);
+                   else
+                       lv2_atom_forge_float(&forge, value);
+               });
+}
+
 void Lv2LilvHost::getProperty(const std::string& id)
 {
-    std::vector<std::uint64_t> buffer(16);
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &uridMap);
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()),
-                              buffer.size() * 8);
-    LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object(&forge, &frame, 0, map(LV2_PATCH__Get));
-    if (!id.empty())
-    {
-        lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
-        lv2_atom_forge_urid(&forge, map(propertyUri(id)));
-    }
-    lv2_atom_forge_pop(&forge, &frame);
-    queueAtom(reinterpret_cast<const LV2_Atom*>(buffer.data()));
+    queuePatch(LV2_PATCH__Get,
+               [&](LV2_Atom_Forge& forge)
+               {
+                   if (!id.empty())
+                   {
+                       lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                       lv2_atom_forge_urid(&forge, map(propertyUri(id)));
+                   }
+               });
 }
 
 void Lv2LilvHost::queueAtom(const LV2_Atom* atom)

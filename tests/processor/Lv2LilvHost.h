@@ -62,6 +62,9 @@ public:
     std::vector<std::uint8_t> takeSequence();
 
 private:
+    /** Queues an object of this type (patch:Set, patch:Get) with the properties written by
+        writeProperties(LV2_Atom_Forge&). */
+    template <typename Properties> void queuePatch(const char* type, Properties&& writeProperties);
     void queueAtom(const LV2_Atom* atom);
     void readAnnounced();
 
