@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the vector, DSP and processor tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer into ./build-sanitize and runs them; the first finding fails
-# the run. Run ./scripts/install-deps.sh (or ./scripts/test.sh) once before.
+# Builds the vector, DSP and processor tests, and the LV2 plug-in with its lilv host tests,
+# with AddressSanitizer and UndefinedBehaviorSanitizer into ./build-sanitize and runs them;
+# the first finding fails the run. Run ./scripts/install-deps.sh (or ./scripts/test.sh) once before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR551_SANITI
     { cat build-sanitize-configure.log; exit 1; }
 rm -f build-sanitize-configure.log
 cmake --build build-sanitize --parallel "$(nproc)" \
-    --target zor551_vector_tests zor551_dsp_tests zor551_processor_tests
+    --target zor551_vector_tests zor551_dsp_tests zor551_processor_tests zor551_lv2_host_tests
 ctest --test-dir build-sanitize --label-regex '^sanitized$' --output-on-failure \
     --parallel "$(nproc)"
