@@ -5,8 +5,8 @@ ardour {
 	category    = "Utility",
 	license     = "MIT",
 	author      = "Kwel audio",
-	description = [[Two tones, the same in every block whatever came before, so that two exports
-of one session carry the same input]]
+	description = [[Two tones, the same in every block whatever came before, so that every
+instance gives the same signal]]
 }
 
 function dsp_ioconfig ()

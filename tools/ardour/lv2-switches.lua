@@ -8,27 +8,38 @@ local sessionDir = os.getenv("SESSION_DIR")
 local session = create_session(sessionDir, "zor551-lv2-switches", 48000)
 assert(session, "could not create a session")
 
--- A mono track: the test signal, then the plug-in.
-local track = session:new_audio_track(1, 1, nil, 1, "LV2", ARDOUR.PresentationInfo.max_order,
-    ARDOUR.TrackMode.Normal, true, false):front()
-local signal = ARDOUR.LuaAPI.new_luaproc(session, "ZOR551 test signal")
-assert(not signal:isnil(), "no test signal script")
-track:add_processor_by_index(signal, 0, nil, true)
-local zor551 = ARDOUR.LuaAPI.new_plugin(session, "ZOR551", ARDOUR.PluginType.LV2, "")
-assert(not zor551:isnil(), "Ardour cannot load the LV2 plug-in")
-track:add_processor_by_index(zor551, 1, nil, true)
-
--- Ardour's controls of the plug-in's properties, in its order, and by property ID.
-local automatable = zor551:to_automatable()
-local properties, byId = {}, {}
-for parameter in automatable:all_automatable_params():iter() do
-  local control = automatable:automation_control(parameter, false)
-  local id = control:name():match("^property%-.*:([^:]+)$")
-  if id then
-    properties[#properties + 1] = control
-    byId[id] = control
-  end
+-- A mono track (stereo out) with the test signal, then the plug-in, panned fully to one side.
+local function addTrack(name, azimuth)
+  local track = session:new_audio_track(1, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+      ARDOUR.TrackMode.Normal, true, false):front()
+  local signal = ARDOUR.LuaAPI.new_luaproc(session, "ZOR551 test signal")
+  assert(not signal:isnil(), "no test signal script")
+  track:add_processor_by_index(signal, 0, nil, true)
+  local plugin = ARDOUR.LuaAPI.new_plugin(session, "ZOR551", ARDOUR.PluginType.LV2, "")
+  assert(not plugin:isnil(), "Ardour cannot load the LV2 plug-in")
+  track:add_processor_by_index(plugin, 1, nil, true)
+  track:pan_azimuth_control():set_value(azimuth, PBD.GroupControlDisposition.NoGroup)
+  return plugin
 end
+local zor551 = addTrack("In lane", 0)
+local reference = addTrack("In off", 1)
+
+-- Ardour's controls of a plug-in's properties, in its order, and by property ID.
+local function propertyControls(processor)
+  local automatable = processor:to_automatable()
+  local controls, byId = {}, {}
+  for parameter in automatable:all_automatable_params():iter() do
+    local control = automatable:automation_control(parameter, false)
+    local id = control:name():match("^property%-.*:([^:]+)$")
+    if id then
+      controls[#controls + 1] = control
+      byId[id] = control
+    end
+  end
+  return controls, byId
+end
+local properties, byId = propertyControls(zor551)
+local _, referenceById = propertyControls(reference)
 
 local interpolations = {[0] = "steps", [1] = "ramps", [2] = "ramps (exponential)",
                         [3] = "ramps (logarithmic)", [4] = "ramps (gain)"}
@@ -41,45 +52,45 @@ for _, control in ipairs(properties) do
       interpolations[control:alist():interpolation()] or "?", control:get_value()))
 end
 
--- Exports one second and a bit of the session with In's lane through these points and gives
--- the output's samples (32-bit float WAV, from the preset that lv2-switches.sh installs).
+-- One export of a second and a bit: on the left the track whose In lane steps from 0 to 1 at
+-- sample 40000, on the right the same signal through an instance with In off throughout. With
+-- In off the plug-in passes its input untouched, so the first sample at which the two sides
+-- differ is where the plug-in switched on. The export is 32-bit float WAV, from the preset
+-- that lv2-switches.sh installs.
 local inControl = assert(byId.In, "no In property")
-local function exportWithInLane(points, name)
-  local list = inControl:alist()
+local function setLane(control, points)
+  local list = control:alist()
   list:clear_list()
   for _, point in ipairs(points) do
     list:add(Temporal.timepos_t(point[1]), point[2], false, false)
   end
-  inControl:set_automation_state(ARDOUR.AutoState.Play)
-  local export = session:simple_export()
-  assert(export:set_preset("6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511"), "no float WAV preset")
-  local folder = sessionDir .. "/out-" .. name
-  export:set_folder(folder)
-  export:set_name(name)
-  export:set_range(0, 96000)
-  assert(export:run_export(), "the export failed")
-  local file = assert(io.open(folder .. "/" .. name .. ".wav", "rb"))
-  local bytes = file:read("a")
-  file:close()
-  local at, channels = 13, 1
-  while at < #bytes do
-    local id, size = bytes:sub(at, at + 3), string.unpack("<I4", bytes, at + 4)
-    if id == "fmt " then channels = string.unpack("<I2", bytes, at + 10) end
-    if id == "data" then return {bytes = bytes, at = at + 8, size = size, channels = channels} end
-    at = at + 8 + size + size % 2
-  end
-  error("no audio in " .. name)
+  control:set_automation_state(ARDOUR.AutoState.Play)
 end
+setLane(inControl, {{0, 0}, {40000, 1}})
+setLane(referenceById.In, {{0, 0}})
 
--- With In off the plug-in passes its input untouched: the first sample at which the lane's
--- export leaves the export with In off throughout is where the plug-in switched on.
-local stepped = exportWithInLane({{0, 0}, {40000, 1}}, "in-lane")
-local off = exportWithInLane({{0, 0}}, "in-off")
-local frameBytes = 4 * stepped.channels
+local export = session:simple_export()
+assert(export:set_preset("6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511"), "no float WAV preset")
+export:set_folder(sessionDir .. "/export")
+export:set_name("in-lane")
+export:set_range(0, 96000)
+assert(export:run_export(), "the export failed")
+
+local file = assert(io.open(sessionDir .. "/export/in-lane.wav", "rb"))
+local bytes = file:read("a")
+file:close()
+local at, channels, dataAt, dataSize = 13, 0, nil, 0
+while at < #bytes and not dataAt do
+  local id, size = bytes:sub(at, at + 3), string.unpack("<I4", bytes, at + 4)
+  if id == "fmt " then channels = string.unpack("<I2", bytes, at + 10) end
+  if id == "data" then dataAt, dataSize = at + 8, size end
+  at = at + 8 + size + size % 2
+end
+assert(dataAt and channels == 2, "the export is not a stereo WAV")
 local switchedAt = "never"
-for frame = 0, stepped.size // frameBytes - 1 do
-  if stepped.bytes:sub(stepped.at + frame * frameBytes, stepped.at + (frame + 1) * frameBytes - 1)
-      ~= off.bytes:sub(off.at + frame * frameBytes, off.at + (frame + 1) * frameBytes - 1) then
+for frame = 0, dataSize // 8 - 1 do
+  local left, right = string.unpack("<c4c4", bytes, dataAt + frame * 8)
+  if left ~= right then
     switchedAt = "sample " .. frame
     break
   end
