@@ -1,6 +1,9 @@
 # Amends the LV2 description that JUCE's LV2 helper has just written into a bundle (run in
 # script mode after it, on every build of the LV2 target):
 #   - files the plug-in under an LV2 plug-in class (JUCE declares only lv2:Plugin);
+#   - declares every switch (a property that JUCE marks lv2:toggled) with the range atom:Bool
+#     instead of atom:Float, so that hosts such as Ardour automate it in steps rather than
+#     ramps; JUCE's wrapper reads Bool atoms as numbers, as it reads Float ones;
 #   - gives every preset, which JUCE writes from the processor's programs, a comment, by which
 #     hosts such as Ardour tell factory presets from the user's own.
 # Fails the build when the files no longer have the shape that JUCE 7 gives them.
@@ -37,6 +40,30 @@ if(plugin_at LESS 0 OR class_at LESS 0)
   message(FATAL_ERROR "AmendLv2Description: dsp.ttl does not describe <${PLUGIN_URI}> "
                       "as JUCE's LV2 helper does")
 endif()
+
+# Each property's description runs from its name to the first " ." that ends a line.
+set(float_range "\n\trdfs:range atom:Float ;\n")
+set(bool_range "\n\trdfs:range atom:Bool ;\n")
+string(REGEX MATCHALL "\nplug:[A-Za-z0-9_]+\n\ta lv2:Parameter " properties "${dsp}")
+foreach(property IN LISTS properties)
+  string(FIND "${dsp}" "${property}" property_at)
+  string(SUBSTRING "${dsp}" ${property_at} -1 rest)
+  string(FIND "${rest}" " .\n" end_at)
+  string(SUBSTRING "${rest}" 0 ${end_at} description)
+  string(FIND "${description}" " lv2:toggled" toggled_at)
+  string(FIND "${description}" "${float_range}" float_at)
+  string(FIND "${description}" "${bool_range}" bool_at)
+  if(toggled_at LESS 0)
+    continue()
+  elseif(float_at GREATER_EQUAL 0)
+    string(REPLACE "${float_range}" "${bool_range}" switch "${description}")
+    string(REPLACE "${description}" "${switch}" dsp "${dsp}")
+  elseif(bool_at LESS 0)
+    string(STRIP "${property}" name)
+    message(FATAL_ERROR "AmendLv2Description: the switch ${name} has no atom:Float range")
+  endif()
+endforeach()
+
 file(WRITE "${BUNDLE}/dsp.ttl" "${dsp}\n${marker}\n<${PLUGIN_URI}>\n\ta ${PLUGIN_CLASS} .\n")
 
 read_description(manifest.ttl manifest)

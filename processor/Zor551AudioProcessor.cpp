@@ -176,9 +176,14 @@ void Zor551AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void Zor551AudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    restoreState(data, sizeInBytes);
+}
+
+bool Zor551AudioProcessor::restoreState(const void* data, int sizeInBytes)
+{
     const auto values = SettingsXml::read(StateBlock::read(data, sizeInBytes));
     if (!values)
-        return;
+        return false;
 
     for (int i = 0; i < numParameters; ++i)
         if (const auto value = (*values)[size_t(i)])
@@ -188,6 +193,7 @@ void Zor551AudioProcessor::setStateInformation(const void* data, int sizeInBytes
     for (int i = 0; i < numParameters; ++i)
         restored[size_t(i)] = (*values)[size_t(i)].has_value();
     notifyListenersOfValues(restored);
+    return true;
 }
 
 juce::String Zor551AudioProcessor::getParameterAttributeName(int index) const

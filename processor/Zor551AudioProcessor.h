@@ -77,6 +77,10 @@ public:
         is too long or not a single flat settings element. The host and the editor are told
         of every restored value. */
     void setStateInformation(const void* data, int sizeInBytes) override;
+    /** setStateInformation(), telling whether the block was taken: false when it is not a
+        settings block, which leaves every value as it was. For wrappers that report a failed
+        restore to their host. */
+    bool restoreState(const void* data, int sizeInBytes);
 
     /** The name of parameter index's attribute in the state block; empty for other indexes. */
     juce::String getParameterAttributeName(int index) const;

@@ -10,21 +10,7 @@
 
 file(READ "${INPUT}" source)
 
-function(replace_once name old new)
-  string(LENGTH "${source}" length_before)
-  string(REPLACE "${old}" "" without "${source}")
-  string(LENGTH "${without}" length_without)
-  string(LENGTH "${old}" length_old)
-  math(EXPR count "(${length_before} - ${length_without}) / ${length_old}")
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "The installed JUCE VST3 wrapper no longer matches this build's edits.\n"
-        "  edit: ${name}\n"
-        "  its snippet occurs ${count} times instead of once in ${INPUT}:\n"
-        "  ${old}")
-  endif()
-  string(REPLACE "${old}" "${new}" source "${source}")
-  set(source "${source}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../ReplaceOnce.cmake)
 
 replace_once("private-data check and program restore declared"
   [=[#include <juce_audio_processors/format_types/juce_VST3Common.h>]=]

@@ -140,21 +140,23 @@ TEST_F(Lv2DescriptionTest, ParametersArePropertiesWithTheirRangesAndTheSwitchesS
     {
         const char* id;
         const char* label;
+        const char* range;
         float defaultValue;
         bool toggled;
         bool enumeration;
         ScalePoints scalePoints;
     } table[] = {
-        {"Frequency", "Frequency", 0.5f, false, false, {}},
-        {"Range", "Range", 0.35f, false, false, {}},
-        {"HF", "HF", 0.0f, true, true, {{0.0f, "Off"}, {1.0f, "On"}}},
+        {"Frequency", "Frequency", "Float", 0.5f, false, false, {}},
+        {"Range", "Range", "Float", 0.35f, false, false, {}},
+        {"HF", "HF", "Bool", 0.0f, true, true, {{0.0f, "Off"}, {1.0f, "On"}}},
         {"Listen",
          "ListenMode",
+         "Float",
          0.0f,
          false,
          true,
          {{0.0f, "Out"}, {0.5f, "Detector"}, {1.0f, "DS"}}},
-        {"In", "In", 1.0f, true, true, {{0.0f, "Bypass"}, {1.0f, "In"}}},
+        {"In", "In", "Bool", 1.0f, true, true, {{0.0f, "Bypass"}, {1.0f, "In"}}},
     };
 
     for (const auto& row : table)
@@ -166,6 +168,9 @@ TEST_F(Lv2DescriptionTest, ParametersArePropertiesWithTheirRangesAndTheSwitchesS
         EXPECT_TRUE(lilv_world_ask(lv2.world, lilv_plugin_get_uri(lv2.plugin),
                                    lv2.uri("http://lv2plug.in/ns/ext/patch#writable"), property));
         EXPECT_EQ(lv2.valueOf(property, rdfs + "label"), row.label);
+        // Hosts automate a property as a switch only when its range is atom:Bool.
+        EXPECT_EQ(lv2.valueOf(property, rdfs + "range"),
+                  juce::String("http://lv2plug.in/ns/ext/atom#") + row.range);
         EXPECT_EQ(lv2.valueOf(property, lv2Core + "minimum").getFloatValue(), 0.0f);
         EXPECT_EQ(lv2.valueOf(property, lv2Core + "maximum").getFloatValue(), 1.0f);
         EXPECT_EQ(lv2.valueOf(property, lv2Core + "default").getFloatValue(), row.defaultValue);

@@ -38,10 +38,11 @@ struct StateTest : ::testing::Test
         processor.setParameter(ParameterTable::listenMode, 1.0f);
     }
 
+    /** The block is refused, as wrappers that report failed restores learn. */
     void expectRestoreChangesNothing(const void* data, int size)
     {
         const auto before = valuesOf(processor);
-        processor.setStateInformation(data, size);
+        EXPECT_FALSE(processor.restoreState(data, size));
         EXPECT_EQ(valuesOf(processor), before);
     }
 };
@@ -147,7 +148,8 @@ TEST_F(StateTest, MissingOrNonNumericAttributesKeepTheirValues)
     const auto block = envelope("<KWELZOR551SETTINGS Version=\"1.0.0\" Frequency=\"abc\" "
                                 "Range=\"0.5\" Listen=\"nan\" In=\"0x1\" HF=\"1e300\"/>");
     const auto before = valuesOf(processor);
-    processor.setStateInformation(block.getData(), int(block.getSize()));
+    // A settings element is taken, even with only some of its values usable.
+    EXPECT_TRUE(processor.restoreState(block.getData(), int(block.getSize())));
 
     auto expected = before;
     expected[1] = 0.5f;

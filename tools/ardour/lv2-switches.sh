@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Shows how Ardour 7.3 automates and shows the LV2 module's parameters, headless: whether each
+# is a switch or continuous and how its lane moves, where an In lane that steps from 0 to 1
+# at sample 40000 switches the plug-in on (measured on an export, against the same signal
+# through an instance with In off), and the values that Ardour's generic controls show for a
+# new instance and after a factory preset.
+#   tools/ardour/lv2-switches.sh [BUILD_FOLDER]      (default: build)
+# Needs Debian's `ardour` package (apt-get install ardour), which the project's own scripts
+# do not install. Everything happens in a temporary home folder, into which the LV2 bundle of
+# BUILD_FOLDER is copied (the build folder itself is left as it is).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+bundle="$build/formats/ZOR551_artefacts/Release/LV2/ZOR551.lv2"
+
+if ! command -v ardour7-lua > /dev/null; then
+  echo "Ardour 7 is not installed (apt-get install ardour)." >&2
+  exit 2
+fi
+if [ ! -d "$bundle" ]; then
+  echo "No LV2 bundle at $bundle: build the ZOR551_LV2 target first." >&2
+  exit 2
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/.lv2" "$home/.config/ardour7/scripts" "$home/.config/ardour7/export"
+cp -r "$bundle" "$home/.lv2/"
+cp "$root/tools/ardour/lv2-switches-signal.lua" "$home/.config/ardour7/scripts/"
+
+# Exports in 32-bit float at the session's rate, without dither, so that the samples of the
+# two sides compare exactly.
+cat > "$home/.config/ardour7/export/zor551-float.format" <<'FORMAT'
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportFormatSpecification name="ZOR551 float WAV" id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5510" analyse="0">
+  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
+  <SampleRate rate="SR_Session"/>
+  <SRCQuality quality="SRC_SincBest"/>
+  <EncodingOptions>
+    <Option name="sample-format" value="SF_Float"/>
+    <Option name="dithering" value="D_None"/>
+    <Option name="tag-metadata" value="false"/>
+    <Option name="tag-support" value="false"/>
+    <Option name="broadcast-info" value="false"/>
+  </EncodingOptions>
+  <Processing>
+    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
+    <Silence>
+      <Start><Trim enabled="false"/><Add enabled="false"/></Start>
+      <End><Trim enabled="false"/><Add enabled="false"/></End>
+    </Silence>
+  </Processing>
+</ExportFormatSpecification>
+FORMAT
+cat > "$home/.config/ardour7/export/zor551-float.preset" <<'PRESET'
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511" name="ZOR551 float WAV">
+  <ExportFormat id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5510"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="timespan" enabled="1"/>
+  </ExportFilename>
+</ExportPreset>
+PRESET
+
+# Ardour 7.3 itself sometimes crashes after an export run from Lua (in
+# ExportGraphBuilder::reset, whichever plug-in is loaded), during the script or when it ends:
+# a run that does not reach the script's last line is tried again, up to three times. What
+# Ardour prints of its own is left out.
+for attempt in 1 2 3; do
+  { HOME="$home" SESSION_DIR="$home/session-$attempt" timeout 300 \
+      ardour7-lua "$root/tools/ardour/lv2-switches.lua" > "$home/output" 2>&1 || true; } 2> /dev/null
+  if grep -q '^After the factory preset' "$home/output"; then
+    grep -v -e '^\[WARNING\]: Falling back to Reasonable Synth' \
+      -e '^\[ERROR\]: Ignored format .*encoder is not available' "$home/output" |
+      sed '/^After the factory preset/q'
+    exit 0
+  fi
+  echo "Ardour stopped before the end (attempt $attempt of 3)." >&2
+done
+cat "$home/output" >&2
+exit 1
