@@ -12,15 +12,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
-ardour_libs=/usr/lib/ardour7
-
-if ! command -v ardour7-lua > /dev/null || [ ! -x "$ardour_libs/ardour-vst3-scanner" ]; then
-  echo "Ardour 7 is not installed (apt-get install ardour)." >&2
-  exit 2
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$root/tools/ardour/ardour-home.sh"
 
 cmake --install "$build" --prefix "$home" > /dev/null
 HOME="$home" LD_LIBRARY_PATH="$ardour_libs" \

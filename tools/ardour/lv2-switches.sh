@@ -14,17 +14,12 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 bundle="$build/formats/ZOR551_artefacts/Release/LV2/ZOR551.lv2"
 
-if ! command -v ardour7-lua > /dev/null; then
-  echo "Ardour 7 is not installed (apt-get install ardour)." >&2
-  exit 2
-fi
 if [ ! -d "$bundle" ]; then
   echo "No LV2 bundle at $bundle: build the ZOR551_LV2 target first." >&2
   exit 2
 fi
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$root/tools/ardour/ardour-home.sh"
 mkdir -p "$home/.lv2" "$home/.config/ardour7/scripts" "$home/.config/ardour7/export"
 cp -r "$bundle" "$home/.lv2/"
 cp "$root/tools/ardour/lv2-switches-signal.lua" "$home/.config/ardour7/scripts/"

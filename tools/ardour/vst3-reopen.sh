@@ -11,15 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 bundle="${1:-$root/build}"
 [ "${bundle%.vst3}" != "$bundle" ] || bundle="$bundle/formats/ZOR551_artefacts/Release/VST3/ZOR551.vst3"
-ardour_libs=/usr/lib/ardour7
-
-if ! command -v ardour7-lua > /dev/null || [ ! -x "$ardour_libs/ardour-vst3-scanner" ]; then
-  echo "Ardour 7 is not installed (apt-get install ardour)." >&2
-  exit 2
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$root/tools/ardour/ardour-home.sh"
 
 mkdir "$home/.vst3"
 # Keeping the build's times: Ardour ignores a scan made within the second of a newer module.
