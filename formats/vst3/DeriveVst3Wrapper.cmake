@@ -1,10 +1,12 @@
 # Derives JUCE's VST3 wrapper with size checks on the component state that it reads, and with
-# the current program's number saved beside that state (the last two edits). JUCE's wrapper
-# takes the VstW header length, the CcnK bank's chunk size, the offsets of a .vstpreset file
-# and the size of its own private data from the state without checking them against the size
-# it was given, and parses the private data without bounds on its counts or nesting. Each
-# edit below replaces one short snippet that must occur exactly once in the installed
-# wrapper; when JUCE no longer matches, the build stops here.
+# the settings a host restores or selects reaching the host as they are: the current program's
+# number saved beside the state, the parameter cache brought up to a restored state, and a
+# program that the host selects reported at once (the later edits). JUCE's wrapper takes the
+# VstW header length, the CcnK bank's chunk size, the offsets of a .vstpreset file and the size
+# of its own private data from the state without checking them against the size it was given,
+# and parses the private data without bounds on its counts or nesting. Each edit below
+# replaces one short snippet that must occur exactly once in the installed wrapper; when JUCE
+# no longer matches, the build stops here.
 #
 # Usage: cmake -DINPUT=<juce_VST3_Wrapper.cpp> -DOUTPUT=<derived file> -P DeriveVst3Wrapper.cmake
 
@@ -118,8 +120,8 @@ replace_once("current program restored from the private data, not applied"
 # process call reports them to the host. A restore changes the parameters without going through
 # that cache, so a change still waiting there from before the restore (a program the host
 # selected first, say) would report its old value, and a host that takes reported values back
-# as its own (Ardour) would then set the old value again. After a restore every cached value is
-# brought up to the restored one, without marking any as changed.
+# as its own (Ardour) would then set the old value again. After a restore the cache holds the
+# restored values instead, and reports them to the host when the plug-in next processes.
 replace_once("parameter cache refresh declared"
   [=[    void setParameterValue (Steinberg::int32 paramIndex, float value)
     {
@@ -138,10 +140,10 @@ replace_once("parameter cache refresh declared"
             const auto paramID = cachedParamValues.getParamID (index);
 
             if (paramID == programParamID && audioProcessor->getNumPrograms() > 1)
-                cachedParamValues.setWithoutNotifying (index, (float) audioProcessor->getCurrentProgram()
+                cachedParamValues.set (index, (float) audioProcessor->getCurrentProgram()
                                                                   / (float) (audioProcessor->getNumPrograms() - 1));
             else if (auto* param = getParamForVSTParamID (paramID))
-                cachedParamValues.setWithoutNotifying (index, param->getValue());
+                cachedParamValues.set (index, param->getValue());
         }
     }]=])
 
@@ -163,6 +165,34 @@ replace_once("parameter cache refreshed after a restore"
 
         comPluginInstance->refreshCachedParameterValues();
     }]=])
+
+# A host selects a program through the program parameter on its own UI thread, which on Linux
+# is not JUCE's message thread unless the host lends the plug-in its run loop. The program's
+# values would then reach the host only when the plug-in next processes, and a host reading them
+# before (to show them, or to compare them with a state it restores) would see the values from
+# before the program. While a program selected that way is applied, its values are reported at
+# once, as they are on the message thread.
+replace_once("program selected by the host marked"
+  [=[static thread_local bool inParameterChangedCallback = false;]=]
+  [=[static thread_local bool inParameterChangedCallback = false;
+static thread_local bool inHostProgramSelection = false;]=])
+
+replace_once("program selected by the host applied on the host's thread"
+  [=[            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);]=]
+  [=[            if (programValue != owner.getCurrentProgram())
+            {
+                const ScopedValueSetter<bool> hostSelection (inHostProgramSelection, true);
+                owner.setCurrentProgram (programValue);
+            }]=])
+
+replace_once("program's values reported at once to the host that selected it"
+  [=[        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            // NB: Cubase has problems if performEdit is called without setParamNormalized]=]
+  [=[        if (inHostProgramSelection || MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            // NB: Cubase has problems if performEdit is called without setParamNormalized]=])
 
 file(WRITE "${OUTPUT}" "// Derived at build time from ${INPUT}\n"
     "// by formats/vst3/DeriveVst3Wrapper.cmake: do not edit.\n\n${source}")

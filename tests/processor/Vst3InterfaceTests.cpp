@@ -1,8 +1,4 @@
-#include "Vst3Module.h"
-
-#include <juce_core/juce_core.h>
-
-#include <gtest/gtest.h>
+#include "Vst3InterfaceTest.h"
 
 #include <vector>
 
@@ -10,53 +6,7 @@
 // it: what the edit controller tells about each parameter, and which speaker arrangements
 // the audio component offers and accepts.
 
-namespace
-{
 using namespace Steinberg;
-
-struct Vst3InterfaceTest : ::testing::Test
-{
-    Vst3Module module{ZOR551_VST3_MODULE};
-    std::unique_ptr<Vst3Plugin> plugin;
-
-    void SetUp() override
-    {
-        ASSERT_NE(module.getFactory(), nullptr);
-        plugin = std::make_unique<Vst3Plugin>(*module.getFactory());
-        ASSERT_NE(plugin->component, nullptr);
-        ASSERT_NE(plugin->processor, nullptr);
-        ASSERT_NE(plugin->controller, nullptr);
-    }
-
-    /** The controller's information on the parameter with this title. */
-    bool findParameter(const juce::String& title, Vst::ParameterInfo& info) const
-    {
-        for (int32 i = 0; i < plugin->controller->getParameterCount(); ++i)
-            if (plugin->controller->getParameterInfo(i, info) == kResultOk &&
-                juce::String(juce::CharPointer_UTF16(
-                    reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title))) ==
-                    title)
-                return true;
-        return false;
-    }
-
-    juce::String textOf(Vst::ParamID id, Vst::ParamValue value) const
-    {
-        Vst::String128 text{};
-        if (plugin->controller->getParamStringByValue(id, value, text) != kResultOk)
-            return "(none)";
-        return juce::String(juce::CharPointer_UTF16(
-            reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
-    }
-
-    Vst::SpeakerArrangement arrangement(Vst::BusDirection direction) const
-    {
-        Vst::SpeakerArrangement result = 0;
-        EXPECT_EQ(plugin->processor->getBusArrangement(direction, 0, result), kResultTrue);
-        return result;
-    }
-};
-} // namespace
 
 TEST_F(Vst3InterfaceTest, SwitchesAreSteppedAndLabelledWithTheirTextsAndKnobsAreContinuous)
 {
