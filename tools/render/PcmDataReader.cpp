@@ -60,34 +60,63 @@ bool PcmDataReader::readSamples(int* const* destSamples, int numDestChannels,
     return true;
 }
 
+namespace
+{
+// Converts whole frames of one sample layout with JUCE's sample converters, as JUCE's own
+// readers do: integers left-justified in 32 bits, a float sample's 32 bits as they are. A
+// channel that the file lacks reads as silence.
+template <class Source, class Endianness>
+void convert(const unsigned char* frames, int numFrames, int numChannels, int* const* destSamples,
+             int numDestChannels, int destOffset) noexcept
+{
+    using Data = juce::AudioData;
+    using Dest =
+        Data::Pointer<Data::Int32, Data::NativeEndian, Data::NonInterleaved, Data::NonConst>;
+    using From = Data::Pointer<Source, Endianness, Data::Interleaved, Data::Const>;
+
+    for (int channel = 0; channel < numDestChannels; ++channel)
+    {
+        if (destSamples[channel] == nullptr)
+            continue;
+
+        Dest dest(destSamples[channel] + destOffset);
+        if (channel < numChannels)
+            dest.convertSamples(From(frames + channel * From::getBytesPerSample(), numChannels),
+                                numFrames);
+        else
+            dest.clearSamples(numFrames);
+    }
+}
+
+using Converter = void (*)(const unsigned char*, int, int, int* const*, int, int) noexcept;
+
+/** The converter for samples of this many bytes in this byte order. */
+template <class Endianness> Converter converterFor(int bytesPerSample, bool unsignedBytes) noexcept
+{
+    using Data = juce::AudioData;
+    switch (bytesPerSample)
+    {
+    case 1:
+        return unsignedBytes ? convert<Data::UInt8, Endianness> : convert<Data::Int8, Endianness>;
+    case 2:
+        return convert<Data::Int16, Endianness>;
+    case 3:
+        return convert<Data::Int24, Endianness>;
+    default:
+        return convert<Data::Int32, Endianness>;
+    }
+}
+} // namespace
+
 void PcmDataReader::decode(const unsigned char* frames, int numFrames, int* const* destSamples,
                            int numDestChannels, int destOffset) const noexcept
 {
-    const bool flipSign = layout.singleBytesUnsigned && bytesPerSample == 1;
-
-    for (int frame = 0; frame < numFrames; ++frame)
-    {
-        for (int channel = 0; channel < numDestChannels; ++channel)
-        {
-            if (destSamples[channel] == nullptr)
-                continue;
-
-            const auto* sample = frames + frame * bytesPerFrame + channel * bytesPerSample;
-            juce::uint32 value = 0;
-
-            // Most significant byte first, into the top of the 32 bits.
-            for (int byte = 0; byte < bytesPerSample; ++byte)
-            {
-                const int index = layout.littleEndian ? bytesPerSample - 1 - byte : byte;
-                value |= (juce::uint32)sample[index] << (24 - 8 * byte);
-            }
-
-            if (flipSign)
-                value ^= 0x80000000u;
-
-            destSamples[channel][destOffset + frame] = (int)value;
-        }
-    }
+    const auto converter =
+        layout.littleEndian
+            ? converterFor<juce::AudioData::LittleEndian>(bytesPerSample,
+                                                          layout.singleBytesUnsigned)
+            : converterFor<juce::AudioData::BigEndian>(bytesPerSample, layout.singleBytesUnsigned);
+    converter(frames, numFrames, (int)numChannels, destSamples, numDestChannels, destOffset);
 }
 
 } // namespace Zor551Render
