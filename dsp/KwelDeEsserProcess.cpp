@@ -58,26 +58,23 @@ void splitAndDetect(DetectionState<N>& state, float inputGain,
 }
 
 /** Holds the finite samples beyond +-inputLimit at it, in place; true when there were any.
-    NaN and infinities stay as they are. The test runs over the whole sub-block first, so that
-    it costs next to nothing. */
+    NaN and infinities stay as they are. The largest magnitude is found first, in one pass that
+    costs next to nothing; a block holding an infinity is spoiled by it anyway and its channel
+    starts afresh, so only a largest magnitude that is finite calls for the hold. */
 bool holdBeyondLimit(float* x, int length) noexcept
 {
-    const auto beyond = [](float v)
-    {
-        const float magnitude = std::abs(v);
-        return (magnitude > DeEsserLanes::inputLimit) &
-               (magnitude <= std::numeric_limits<float>::max());
-    };
-
-    bool any = false;
+    float largest = 0.0f;
     for (int i = 0; i < length; ++i)
-        any |= beyond(x[i]);
+    {
+        const float magnitude = std::abs(x[i]);
+        largest = magnitude > largest ? magnitude : largest;
+    }
 
-    if (!any)
+    if (!(largest > DeEsserLanes::inputLimit && largest <= std::numeric_limits<float>::max()))
         return false;
 
     for (int i = 0; i < length; ++i)
-        if (beyond(x[i]))
+        if (std::abs(x[i]) > DeEsserLanes::inputLimit)
             x[i] = std::copysign(DeEsserLanes::inputLimit, x[i]);
 
     return true;
