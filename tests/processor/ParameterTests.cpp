@@ -204,14 +204,14 @@ TEST_F(ParameterTest, RangeTextsAndParsing)
     EXPECT_EQ(p.getValueForText("dB"), 0.0f);
 }
 
-TEST_F(ParameterTest, SwitchesAreOnFromOneHalfAndOffForNaN)
+TEST_F(ParameterTest, SwitchesAreOnFromOneHalfAndKeepTheirStateForNaN)
 {
     const struct
     {
         float value;
         bool on;
-    } table[] = {{0.0f, false}, {0.49f, false}, {0.5f, true},       {1.0f, true},
-                 {7.0f, true},  {-1.0f, false}, {notANumber, false}};
+    } table[] = {{0.0f, false},  {0.49f, false},      {0.5f, true}, {1.0f, true},      {7.0f, true},
+                 {-1.0f, false}, {notANumber, false}, {1.0f, true}, {notANumber, true}};
 
     for (auto* p : {static_cast<SwitchParameter*>(set.hfParameter),
                     static_cast<SwitchParameter*>(set.inParameter)})
