@@ -24,34 +24,12 @@ mkdir -p "$home/.lv2" "$home/.config/ardour7/scripts" "$home/.config/ardour7/exp
 cp -r "$bundle" "$home/.lv2/"
 cp "$root/tools/ardour/lv2-switches-signal.lua" "$home/.config/ardour7/scripts/"
 
-# Exports in 32-bit float at the session's rate, without dither, so that the samples of the
-# two sides compare exactly.
-cat > "$home/.config/ardour7/export/zor551-float.format" <<'FORMAT'
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportFormatSpecification name="ZOR551 float WAV" id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5510" analyse="0">
-  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
-  <SampleRate rate="SR_Session"/>
-  <SRCQuality quality="SRC_SincBest"/>
-  <EncodingOptions>
-    <Option name="sample-format" value="SF_Float"/>
-    <Option name="dithering" value="D_None"/>
-    <Option name="tag-metadata" value="false"/>
-    <Option name="tag-support" value="false"/>
-    <Option name="broadcast-info" value="false"/>
-  </EncodingOptions>
-  <Processing>
-    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
-    <Silence>
-      <Start><Trim enabled="false"/><Add enabled="false"/></Start>
-      <End><Trim enabled="false"/><Add enabled="false"/></End>
-    </Silence>
-  </Processing>
-</ExportFormatSpecification>
-FORMAT
+# Exports with Ardour's own "BWAV 32float Export" format (32-bit float at the session's rate,
+# without dither), so that the samples of the two sides compare exactly.
 cat > "$home/.config/ardour7/export/zor551-float.preset" <<'PRESET'
 <?xml version="1.0" encoding="UTF-8"?>
 <ExportPreset id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511" name="ZOR551 float WAV">
-  <ExportFormat id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5510"/>
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
   <ExportFilename>
     <Folder relative="1" path="export"/>
     <Field name="timespan" enabled="1"/>
