@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 // A project reopened in a VST3 host through JUCE's VST3 hosting: the component state handed to
@@ -21,6 +22,36 @@ void selectProgram(juce::AudioPluginInstance& instance, int program)
     HostedPlugin::process(instance,
                           juce::AudioBuffer<float>(instance.getTotalNumInputChannels(), 512));
 }
+
+/** The user's own settings over a program: Frequency at its top, HF off, Listen on DS. */
+struct Setting
+{
+    ParameterTable::Index index;
+    float value;
+};
+constexpr Setting settingsAfterTheProgram[] = {{ParameterTable::frequency, 1.0f},
+                                               {ParameterTable::hf, 0.0f},
+                                               {ParameterTable::listenMode, 1.0f}};
+
+/** A project saved after a program and the user's settings over it. */
+struct SavedProject
+{
+    juce::MemoryBlock state;                                 // the component's state
+    std::array<float, ParameterTable::numParameters> values; // the parameters it holds
+};
+
+SavedProject saveAfterProgram(juce::AudioPluginInstance& instance, int program)
+{
+    selectProgram(instance, program);
+    auto values = ParameterTable::programs[size_t(program)].values;
+    for (const auto& setting : settingsAfterTheProgram)
+    {
+        const auto& name = ParameterTable::parameter(setting.index).name;
+        HostedPlugin::automate(*HostedPlugin::findParameter(instance, name), setting.value);
+        values[size_t(setting.index)] = setting.value;
+    }
+    return {Vst3ComponentState::get(instance), values};
+}
 } // namespace
 
 TEST_F(Vst3HostTest, ReopenedProjectKeepsTheSettingsChangedAfterItsProgram)
@@ -33,11 +64,7 @@ TEST_F(Vst3HostTest, ReopenedProjectKeepsTheSettingsChangedAfterItsProgram)
         ASSERT_NE(saved, nullptr);
         ASSERT_NE(reopened, nullptr);
 
-        selectProgram(*saved, program);
-        HostedPlugin::automate(*HostedPlugin::findParameter(*saved, "Frequency"), 1.0f);
-        HostedPlugin::automate(*HostedPlugin::findParameter(*saved, "HF"), 0.0f);
-        HostedPlugin::automate(*HostedPlugin::findParameter(*saved, "ListenMode"), 1.0f);
-        const auto state = Vst3ComponentState::get(*saved);
+        const auto state = saveAfterProgram(*saved, program).state;
 
         // The component's state holds the settings text and the program's number.
         Vst3ComponentState::set(*reopened, state);
@@ -62,15 +89,6 @@ TEST_F(Vst3HostTest, ProgramSelectedBeforeTheRestoreGivesWayToTheRestoredSetting
     // state is restored. The program's values must not come back to the host afterwards:
     // the host's view of every parameter, updated from what the plug-in reports while it
     // processes, must end at the restored settings.
-    struct Setting
-    {
-        ParameterTable::Index index;
-        float value;
-    };
-    constexpr Setting settingsAfterTheProgram[] = {{ParameterTable::frequency, 1.0f},
-                                                   {ParameterTable::hf, 0.0f},
-                                                   {ParameterTable::listenMode, 1.0f}};
-
     for (int program = 1; program < ParameterTable::numPrograms; ++program)
     {
         SCOPED_TRACE(ParameterTable::programs[size_t(program)].name);
@@ -79,15 +97,7 @@ TEST_F(Vst3HostTest, ProgramSelectedBeforeTheRestoreGivesWayToTheRestoredSetting
         ASSERT_NE(saved, nullptr);
         ASSERT_NE(reopened, nullptr);
 
-        auto expected = ParameterTable::programs[size_t(program)].values;
-        selectProgram(*saved, program);
-        for (const auto& setting : settingsAfterTheProgram)
-        {
-            const auto& name = ParameterTable::parameter(setting.index).name;
-            HostedPlugin::automate(*HostedPlugin::findParameter(*saved, name), setting.value);
-            expected[size_t(setting.index)] = setting.value;
-        }
-        const auto state = Vst3ComponentState::get(*saved);
+        const auto [state, expected] = saveAfterProgram(*saved, program);
 
         // Ardour loads a session off the plug-in's message thread, where the plug-in keeps
         // the program's values for the host until it next processes.
