@@ -4,6 +4,7 @@
 // always restores it; the meter and the audio stay finite.
 
 #include "ProcessorTestSignals.h"
+#include "processor/NormalisedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <tuple>
 
 namespace
@@ -184,3 +186,41 @@ INSTANTIATE_TEST_SUITE_P(
                                          -std::numeric_limits<double>::infinity()),
                        ::testing::Bool()));
 } // namespace
+
+struct HostDoubleCase
+{
+    const char* name;
+    double value;
+    std::optional<float> held; // none: ignored
+};
+
+void PrintTo(const HostDoubleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostDoubleValueTest : public ::testing::TestWithParam<HostDoubleCase>
+{
+};
+
+// Hosts that hand over doubles (VST3, LV2 Double atoms) may pass values that a float cannot
+// hold: a finite one is held at the end of the range all the same, only NaN and the
+// infinities are ignored, and values in range narrow to the nearest float.
+TEST_P(HostDoubleValueTest, IsHeldBeforeItIsNarrowed)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(NormalisedValue::heldFromHost(c.value), c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostDoubleValueTest,
+    ::testing::Values(
+        HostDoubleCase{"above_float_max", 1.0e300, 1.0f},
+        HostDoubleCase{"below_minus_float_max", -1.0e300, 0.0f},
+        HostDoubleCase{"largest_double", std::numeric_limits<double>::max(), 1.0f},
+        HostDoubleCase{"just_above_one", 1.0000000001, 1.0f},
+        HostDoubleCase{"tiny_negative", -1.0e-300, 0.0f}, HostDoubleCase{"three_tenths", 0.3, 0.3f},
+        HostDoubleCase{"plus_infinity", std::numeric_limits<double>::infinity(), std::nullopt},
+        HostDoubleCase{"minus_infinity", -std::numeric_limits<double>::infinity(), std::nullopt},
+        HostDoubleCase{"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
