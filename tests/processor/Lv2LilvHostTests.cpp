@@ -245,9 +245,10 @@ std::vector<std::uint8_t> cutLastEvent(Lv2LilvHost& host, std::uint32_t bodySize
     std::memcpy(&header, sequence.data(), sizeof(header));
     header.size = uint32_t(sizeof(LV2_Atom_Sequence_Body) + sizeof(event) + bodySize);
     std::memcpy(sequence.data(), &header, sizeof(header));
-    if (!keepRest)
-        sequence.resize(sizeof(LV2_Atom) + header.size);
-    return sequence;
+    if (keepRest)
+        return sequence;
+    // A new allocation of exactly these bytes: the sanitizers see every byte past it.
+    return {sequence.begin(), sequence.begin() + std::ptrdiff_t(sizeof(LV2_Atom) + header.size)};
 }
 
 /** Where a property ends inside an object as the forge writes it: 8 bytes of object header,
