@@ -41,7 +41,7 @@ int query(const LV2_Atom_Object& object, LV2_Atom_Object_Query* query) noexcept
             }
         }
 
-        // Properties start on 8-byte boundaries, as the header (16 bytes) does.
+        // The next property starts at the first 8-byte boundary after this one's value.
         offset += sizeof(LV2_Atom_Property_Body) + ((valueSize + 7) & ~std::size_t(7));
     }
 

@@ -22,7 +22,7 @@ struct Lv2PatchSetAtom
     /** The URIDs that the message is made of. */
     struct Urids
     {
-        Urids(const LV2_URID_Map& map) noexcept;
+        explicit Urids(const LV2_URID_Map& map) noexcept;
 
         LV2_URID object, patchSet, property, value, urid, float_;
     };
