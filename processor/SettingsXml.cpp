@@ -82,6 +82,21 @@ bool isOneEmptySettingsElement(std::string_view text)
 
     return quote == 0;
 }
+/** Whether two of the element's attributes have the same name: XML allows an attribute only
+    once, and JUCE's parser keeps both, of which a reader would take one. */
+bool hasRepeatedAttribute(const juce::XmlElement& element)
+{
+    juce::StringArray names;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        names.add(element.getAttributeName(i));
+
+    names.sort(false);
+    for (int i = 1; i < names.size(); ++i)
+        if (names[i] == names[i - 1])
+            return true;
+
+    return false;
+}
 } // namespace
 
 juce::String attributeName(int index)
@@ -108,7 +123,8 @@ std::optional<std::array<std::optional<float>, numParameters>> read(const juce::
 
     juce::XmlDocument document(text);
     const auto element = document.getDocumentElement();
-    if (element == nullptr || document.getLastParseError().isNotEmpty())
+    if (element == nullptr || document.getLastParseError().isNotEmpty() ||
+        hasRepeatedAttribute(*element))
         return std::nullopt;
 
     std::array<std::optional<float>, numParameters> values;

@@ -25,6 +25,7 @@ juce::String write(const std::array<float, numParameters>& values);
 
 /** The values read back by attribute name, in parameter-index order; an attribute that is
     missing or not a number within 0...1 gives no value. No result when the text is not
-    exactly one settings element (see write()) with nothing but white space around it. */
+    exactly one well-formed settings element (see write()) with nothing but white space around
+    it: an attribute given twice makes it malformed. */
 std::optional<std::array<std::optional<float>, numParameters>> read(const juce::String& text);
 } // namespace SettingsXml

@@ -4,8 +4,20 @@
 #     the size to allocate (a negative or huge one ends the host with std::bad_alloc), and
 #     reports success for anything. A restore that the processor does not take returns an
 #     error status, with every value as it was (lv2/Lv2StateString.cpp);
+#   - a state's program number that names no program is refused with an error status, the
+#     values as they were, whatever else the state holds;
 #   - a host's patch:Get is answered: a patch:Set for each parameter, or for the one asked for;
 #   - an input event whose size runs past its sequence is ignored, with everything after it;
+#   - the objects of input events (patch:Set, patch:Get, time:Position) are read only within
+#     their events: an object too short for its header is ignored, and so is a property whose
+#     header or value runs past its object (lv2/Lv2AtomObject.cpp, lv2/Lv2PatchReader.cpp);
+#   - a patch:Set value in double precision (Double, Long) is held within 0...1 before it is
+#     narrowed to float, so that a large finite value is held at 1, not ignored as infinite;
+#   - the plug-in takes and makes no MIDI: MIDI events on the control input are neither read
+#     nor echoed on the notify output;
+#   - the notify output takes whole events only, so it stays a well-formed sequence whatever
+#     its capacity; a patch:Set that does not fit is announced again in the next run()
+#     (lv2/Lv2OutputSequence.cpp, lv2/Lv2PatchSetAtom.cpp);
 #   - a maxBlockLength option outside 1...INT_MAX is refused as a missing one is: the
 #     processor's buffers are sized with it.
 # Each edit below replaces one snippet that must occur exactly once in the installed wrapper;
@@ -21,6 +33,10 @@ replace_once("state text restore declared"
   [=[#include <fstream>]=]
   [=[#include <fstream>
 
+#include "Lv2AtomObject.h"
+#include "Lv2OutputSequence.h"
+#include "Lv2PatchReader.h"
+#include "Lv2PatchSetAtom.h"
 #include "Lv2StateString.h"]=])
 
 replace_once("state text restored only when whole and taken"
@@ -33,6 +49,20 @@ replace_once("state text restored only when whole and taken"
   [=[        return ::restoreLv2StateString (*processor, static_cast<const char*> (data), size)
                    ? LV2_STATE_SUCCESS
                    : LV2_STATE_ERR_UNKNOWN;]=])
+
+replace_once("program numbers that name no program refused"
+  [=[            const auto programIndex = readUnaligned<int32_t> (programData);
+            processor->setCurrentProgram (programIndex);
+            return LV2_STATE_SUCCESS;]=]
+  [=[            const auto programIndex = readUnaligned<int32_t> (programData);
+
+            // A program that does not exist is refused, whatever else the state holds: the
+            // values stay as they were and the host learns that nothing was restored.
+            if (! isPositiveAndBelow (programIndex, processor->getNumPrograms()))
+                return LV2_STATE_ERR_UNKNOWN;
+
+            processor->setCurrentProgram (programIndex);
+            return LV2_STATE_SUCCESS;]=])
 
 replace_once("parameter values announced on request"
   [=[    struct Options
@@ -89,50 +119,170 @@ replace_once("input events within their sequence"
             callback (event);
         }]=])
 
-replace_once("patch:Get answered in run()"
-  [=[            patchSetHelper.processPatchSet (event, Callback { *this });]=]
-  [=[            patchSetHelper.processPatchSet (event, Callback { *this });
-
-            answerPatchGet (event);]=])
-
-replace_once("patch:Get answer"
-  [=[    void audioProcessorParameterChanged (AudioProcessor*, int, float) override {}]=]
-  [=[    /*  A patch:Get for the plug-in, with no property or with one of the parameters, is
-        answered at the end of this run() with a patch:Set for each parameter or that one. */
-    void answerPatchGet (const LV2_Atom_Event* event) noexcept
-    {
-        if (event->body.type != patchSetHelper.mLV2_ATOM__Object)
+replace_once("time:Position read within its event"
+  [=[        if (event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)
             return;
 
         const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
 
-        if (object->body.otype != mLV2_PATCH__Get)
-            return;
+        if (object->body.otype != mLV2_TIME__Position)
+            return;]=]
+  [=[        const auto* object = Lv2AtomObject::of (*event, { mLV2_ATOM__Object, mLV2_ATOM__Blank });
 
-        const LV2_Atom* subject  = nullptr;
-        const LV2_Atom* property = nullptr;
+        if (object == nullptr || object->body.otype != mLV2_TIME__Position)
+            return;]=])
 
-        LV2_Atom_Object_Query query[] { { patchSetHelper.mLV2_PATCH__subject,  &subject },
-                                        { patchSetHelper.mLV2_PATCH__property, &property },
-                                        LV2_ATOM_OBJECT_QUERY_END };
+replace_once("time:Position properties read within the object"
+  [=[        lv2_atom_object_query (object, query);]=]
+  [=[        Lv2AtomObject::query (*object, query);]=])
 
-        lv2_atom_object_query (object, query);
+replace_once("notify output of whole events"
+  [=[    void prepareToWrite()
+    {
+        // Note: Carla seems to have a bug (verified with the eg-fifths plugin) where
+        // the output buffer size is incorrect on alternate calls.
+        forge.setBuffer (reinterpret_cast<char*> (outputData), outputData->atom.size);
+    }]=]
+  [=[    /*  The notify output, empty, as a sequence that takes only whole events. */
+    Lv2OutputSequence startOutput() noexcept
+    {
+        return { outputData, mLV2_ATOM__Sequence };
+    }]=])
 
-        if (! patchSetHelper.isPlugin (subject))
-            return;
+replace_once("patch messages read within their events, MIDI not taken"
+  [=[        ports.forEachInputEvent ([&] (const LV2_Atom_Event* event)
+        {
+            struct Callback
+            {
+                explicit Callback (LV2PluginInstance& s) : self (s) {}
 
-        if (property == nullptr)
-            parameters.announceAllValues();
-        else if (property->type == patchSetHelper.mLV2_ATOM__URID)
-            parameters.announceValue (reinterpret_cast<const LV2_Atom_URID*> (property)->body);
-    }
+                void setParameter (LV2_URID property, float value) const noexcept
+                {
+                    self.parameters.setValueFromHost (property, value);
+                }
 
-    void audioProcessorParameterChanged (AudioProcessor*, int, float) override {}]=])
+                // The host probably shouldn't send us 'touched' messages.
+                void gesture (LV2_URID, bool) const noexcept {}
 
-replace_once("patch:Get mapped"
-  [=[X (LV2_PATCH__Set)]=]
-  [=[X (LV2_PATCH__Get)
-    X (LV2_PATCH__Set)]=])
+                LV2PluginInstance& self;
+            };
+
+            patchSetHelper.processPatchSet (event, Callback { *this });
+
+            playHead.readNewInfo (event);
+
+            if (event->body.type == mLV2_MIDI__MidiEvent)
+                midi.addEvent (event + 1, static_cast<int> (event->body.size), static_cast<int> (event->time.frames));
+        });]=]
+  [=[        ports.forEachInputEvent ([&] (const LV2_Atom_Event* event)
+        {
+            if (const auto set = patchReader.readSet (*event))
+                parameters.setValueFromHost (set->property, set->value);
+
+            // A patch:Get is answered at the end of this run(): a patch:Set for each
+            // parameter, or for the one asked for.
+            if (const auto asked = patchReader.readGet (*event))
+            {
+                if (*asked == 0)
+                    parameters.announceAllValues();
+                else
+                    parameters.announceValue (*asked);
+            }
+
+            playHead.readNewInfo (event);
+
+            // The plug-in takes no MIDI: MIDI events are not read, nor passed on.
+        });]=])
+
+replace_once("whole patch:Set events written, MIDI not echoed"
+  [=[        ports.prepareToWrite();
+        auto* forge = ports.forge.get();
+        lv2_shared::SequenceFrame sequence { forge, (uint32_t) 0 };
+
+        parameters.forEachChangedParameter ([&] (const AudioProcessorParameter& param,
+                                                 LV2_URID paramUrid,
+                                                 const ParameterStorage::Options& options)
+        {
+            const auto sendTouched = [&] (bool state)
+            {
+                // TODO Implement begin/end change gesture support once it's supported by LV2
+                ignoreUnused (state);
+            };
+
+            if (options.gestureBegin)
+                sendTouched (true);
+
+            if (options.parameterValue)
+            {
+                lv2_atom_forge_frame_time (forge, 0);
+
+                lv2_shared::ObjectFrame object { forge, (uint32_t) 0, patchSetHelper.mLV2_PATCH__Set };
+
+                lv2_atom_forge_key (forge, patchSetHelper.mLV2_PATCH__property);
+                lv2_atom_forge_urid (forge, paramUrid);
+
+                lv2_atom_forge_key (forge, patchSetHelper.mLV2_PATCH__value);
+                lv2_atom_forge_float (forge, [&]
+                {
+                    if (auto* rangedParam = dynamic_cast<const RangedAudioParameter*> (&param))
+                        return rangedParam->convertFrom0to1 (rangedParam->getValue());
+
+                    return param.getValue();
+                }());
+            }
+
+            if (options.gestureEnd)
+                sendTouched (false);
+        });
+
+        if (shouldSendStateChange.exchange (false))
+        {
+            lv2_atom_forge_frame_time (forge, 0);
+            lv2_shared::ObjectFrame { forge, (uint32_t) 0, mLV2_STATE__StateChanged };
+        }
+
+        for (const auto meta : midi)
+        {
+            const auto bytes = static_cast<uint32_t> (meta.numBytes);
+            lv2_atom_forge_frame_time (forge, meta.samplePosition);
+            lv2_atom_forge_atom (forge, bytes, mLV2_MIDI__MidiEvent);
+            lv2_atom_forge_write (forge, meta.data, bytes);
+        }]=]
+  [=[        auto output = ports.startOutput();
+
+        parameters.forEachChangedParameter ([&] (const AudioProcessorParameter& param,
+                                                 LV2_URID paramUrid,
+                                                 const ParameterStorage::Options& options)
+        {
+            if (! options.parameterValue)
+                return;
+
+            const Lv2PatchSetAtom patchSet { patchSetUrids, paramUrid, [&]
+            {
+                if (auto* rangedParam = dynamic_cast<const RangedAudioParameter*> (&param))
+                    return rangedParam->convertFrom0to1 (rangedParam->getValue());
+
+                return param.getValue();
+            }() };
+
+            // A value that does not fit in the output is announced again in the next run().
+            if (! output.append (0, patchSet.atom))
+                parameters.announceValue (paramUrid);
+        });
+
+        if (shouldSendStateChange.exchange (false))
+        {
+            const LV2_Atom_Object stateChanged { { (uint32_t) sizeof (LV2_Atom_Object_Body), patchSetUrids.object },
+                                                 { 0, mLV2_STATE__StateChanged } };
+
+            if (! output.append (0, stateChanged.atom))
+                shouldSendStateChange = true;
+        }]=])
+
+replace_once("patch message reader and writer"
+  [=[    lv2_shared::PatchSetHelper patchSetHelper { mapFeature, JucePlugin_LV2URI };]=]
+  [=[    const Lv2PatchReader patchReader { mapFeature, JucePlugin_LV2URI };
+    const Lv2PatchSetAtom::Urids patchSetUrids { mapFeature };]=])
 
 replace_once("maxBlockLength within 1...INT_MAX"
   [=[            if (! blockSize.hasValue())

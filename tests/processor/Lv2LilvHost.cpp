@@ -16,7 +16,10 @@
 namespace
 {
 /** Room for every atom port: the plug-in asks for at least 8552 bytes. */
-constexpr std::size_t atomPortBytes = 16384;
+constexpr std::size_t atomPortBytes = Lv2LilvHost::maxOutputCapacity + sizeof(LV2_Atom);
+
+/** What the notify output's bytes hold before each run. */
+constexpr std::uint8_t guardByte = 0xa5;
 
 } // namespace
 
@@ -117,47 +120,46 @@ std::string Lv2LilvHost::propertyUri(const std::string& id)
     return std::string(PluginIdentity::lv2Uri) + ":" + id;
 }
 
-template <typename Properties>
-void Lv2LilvHost::queuePatch(const char* type, Properties&& writeProperties)
-{
-    std::vector<std::uint64_t> buffer(32);
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &uridMap);
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()),
-                              buffer.size() * 8);
-    LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object(&forge, &frame, 0, map(type));
-    writeProperties(forge);
-    lv2_atom_forge_pop(&forge, &frame);
-    queueAtom(reinterpret_cast<const LV2_Atom*>(buffer.data()));
-}
-
 void Lv2LilvHost::setProperty(const std::string& id, float value, bool asBool)
 {
-    queuePatch(LV2_PATCH__Set,
-               [&](LV2_Atom_Forge& forge)
-               {
-                   lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
-                   lv2_atom_forge_urid(&forge, map(propertyUri(id)));
-                   lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
-                   if (asBool)
-                       lv2_atom_forge_bool(&forge, value >= 0.5f);
-                   else
-                       lv2_atom_forge_float(&forge, value);
-               });
+    queueObject(LV2_PATCH__Set,
+                [&](LV2_Atom_Forge& forge)
+                {
+                    lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                    lv2_atom_forge_urid(&forge, map(propertyUri(id)));
+                    lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
+                    if (asBool)
+                        lv2_atom_forge_bool(&forge, value >= 0.5f);
+                    else
+                        lv2_atom_forge_float(&forge, value);
+                });
+}
+
+void Lv2LilvHost::setPropertyAtom(const std::string& id, LV2_URID type, const void* body,
+                                  std::uint32_t size)
+{
+    queueObject(LV2_PATCH__Set,
+                [&](LV2_Atom_Forge& forge)
+                {
+                    lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                    lv2_atom_forge_urid(&forge, map(propertyUri(id)));
+                    lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
+                    lv2_atom_forge_atom(&forge, size, type);
+                    lv2_atom_forge_write(&forge, body, size);
+                });
 }
 
 void Lv2LilvHost::getProperty(const std::string& id)
 {
-    queuePatch(LV2_PATCH__Get,
-               [&](LV2_Atom_Forge& forge)
-               {
-                   if (!id.empty())
-                   {
-                       lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
-                       lv2_atom_forge_urid(&forge, map(propertyUri(id)));
-                   }
-               });
+    queueObject(LV2_PATCH__Get,
+                [&](LV2_Atom_Forge& forge)
+                {
+                    if (!id.empty())
+                    {
+                        lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                        lv2_atom_forge_urid(&forge, map(propertyUri(id)));
+                    }
+                });
 }
 
 void Lv2LilvHost::queueAtom(const LV2_Atom* atom)
@@ -166,9 +168,11 @@ void Lv2LilvHost::queueAtom(const LV2_Atom* atom)
     queueEvent(atom->type, std::vector<std::uint8_t>(body, body + atom->size));
 }
 
-void Lv2LilvHost::queueEvent(LV2_URID type, const std::vector<std::uint8_t>& body)
+void Lv2LilvHost::queueEvent(LV2_URID type, const std::vector<std::uint8_t>& body,
+                             std::int64_t frames)
 {
     LV2_Atom_Event event{};
+    event.time.frames = frames;
     event.body.type = type;
     event.body.size = uint32_t(body.size());
     const auto* header = reinterpret_cast<const std::uint8_t*>(&event);
@@ -189,7 +193,7 @@ std::vector<std::uint8_t> Lv2LilvHost::takeSequence()
     return sequence;
 }
 
-void Lv2LilvHost::run(const std::vector<std::uint8_t>* sequence)
+void Lv2LilvHost::run(const std::vector<std::uint8_t>* sequence, std::uint32_t numFrames)
 {
     if (sequence != nullptr)
     {
@@ -202,33 +206,104 @@ void Lv2LilvHost::run(const std::vector<std::uint8_t>* sequence)
         lilv_instance_connect_port(instance, inPort, eventsIn.data());
     }
 
-    // The output port's size is its capacity until the plug-in writes its sequence.
+    // The output port's size is its capacity until the plug-in writes its sequence; every
+    // other byte of it holds a guard value.
+    std::memset(eventsOut.data(), guardByte, eventsOut.size() * 8);
     auto* out = reinterpret_cast<LV2_Atom_Sequence*>(eventsOut.data());
     out->atom.type = map(LV2_ATOM__Chunk);
-    out->atom.size = uint32_t(eventsOut.size() * 8 - sizeof(LV2_Atom));
+    out->atom.size = outputCapacity;
     lilv_instance_connect_port(instance, outPort, eventsOut.data());
 
-    lilv_instance_run(instance, uint32_t(defaultBlockLength));
+    lilv_instance_run(instance, numFrames);
+    readOutput(numFrames);
     readAnnounced();
+}
+
+void Lv2LilvHost::readOutput(std::uint32_t numFrames)
+{
+    outputEvents.clear();
+    outputFault = outputFaultOf(numFrames);
+    if (!outputFault.empty())
+        outputEvents.clear();
+}
+
+std::string Lv2LilvHost::outputFaultOf(std::uint32_t numFrames)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(eventsOut.data());
+    const auto bufferSize = eventsOut.size() * 8;
+    // The atom header is the host's own; the plug-in writes its sequence there whatever the
+    // capacity.
+    const auto writable = std::max<std::size_t>(outputCapacity, sizeof(LV2_Atom));
+    if (std::any_of(bytes + writable, bytes + bufferSize, [](auto b) { return b != guardByte; }))
+        return "written past its capacity";
+
+    LV2_Atom header;
+    std::memcpy(&header, bytes, sizeof(header));
+    if (header.type != map(LV2_ATOM__Sequence))
+        return "no sequence: type " + std::to_string(header.type);
+    if (header.size == 0)
+        return {};
+    if (header.size < sizeof(LV2_Atom_Sequence_Body) || sizeof(LV2_Atom) + header.size > writable)
+        return "sequence size " + std::to_string(header.size) + " in a capacity of " +
+               std::to_string(outputCapacity);
+
+    const auto* body = bytes + sizeof(LV2_Atom);
+    for (std::size_t offset = sizeof(LV2_Atom_Sequence_Body); offset < header.size;)
+    {
+        if (header.size - offset < sizeof(LV2_Atom_Event))
+            return "an event header cut off at the end of the sequence";
+        LV2_Atom_Event event;
+        std::memcpy(&event, body + offset, sizeof(event));
+        if (event.body.size > header.size - offset - sizeof(event))
+            return "an event body that runs past the sequence";
+        if (event.time.frames < 0 || event.time.frames >= std::int64_t(std::max(numFrames, 1u)))
+            return "an event at frame " + std::to_string(event.time.frames);
+        const auto* eventBody = body + offset + sizeof(event);
+        outputEvents.push_back(
+            {event.time.frames, event.body.type, {eventBody, eventBody + event.body.size}});
+        offset += lv2_atom_pad_size(uint32_t(sizeof(event) + event.body.size));
+    }
+
+    // Every property of an object lies within it.
+    for (const auto& event : outputEvents)
+    {
+        if (event.type != map(LV2_ATOM__Object))
+            continue;
+        if (event.body.size() < sizeof(LV2_Atom_Object_Body))
+            return "an object without its header";
+        for (std::size_t offset = sizeof(LV2_Atom_Object_Body); offset < event.body.size();)
+        {
+            if (event.body.size() - offset < sizeof(LV2_Atom_Property_Body))
+                return "a property header cut off at the end of its object";
+            LV2_Atom_Property_Body property;
+            std::memcpy(&property, event.body.data() + offset, sizeof(property));
+            if (property.value.size > event.body.size() - offset - sizeof(property))
+                return "a property value that runs past its object";
+            offset += lv2_atom_pad_size(uint32_t(sizeof(property) + property.value.size));
+        }
+    }
+
+    return {};
 }
 
 void Lv2LilvHost::readAnnounced()
 {
     announced.clear();
-    const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(eventsOut.data());
-    if (out->atom.type != map(LV2_ATOM__Sequence))
-        return;
-
-    LV2_ATOM_SEQUENCE_FOREACH(out, event)
+    for (const auto& event : outputEvents)
     {
-        if (event->body.type != map(LV2_ATOM__Object))
+        if (event.type != map(LV2_ATOM__Object))
             continue;
-        const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
-        if (object->body.otype != map(LV2_PATCH__Set))
+        LV2_Atom_Object object{{uint32_t(event.body.size()), event.type}, {}};
+        std::vector<std::uint8_t> whole(sizeof(LV2_Atom) + event.body.size());
+        std::memcpy(whole.data(), &object, sizeof(LV2_Atom));
+        std::memcpy(whole.data() + sizeof(LV2_Atom), event.body.data(), event.body.size());
+        const auto* atom = reinterpret_cast<const LV2_Atom_Object*>(whole.data());
+        if (atom->body.otype != map(LV2_PATCH__Set))
             continue;
+        // The properties are known to lie within the object (outputFaultOf).
         const LV2_Atom* property = nullptr;
         const LV2_Atom* value = nullptr;
-        lv2_atom_object_get(object, map(LV2_PATCH__property), &property, map(LV2_PATCH__value),
+        lv2_atom_object_get(atom, map(LV2_PATCH__property), &property, map(LV2_PATCH__value),
                             &value, 0);
         if (property == nullptr || value == nullptr || property->type != map(LV2_ATOM__URID) ||
             value->type != map(LV2_ATOM__Float))
@@ -242,7 +317,7 @@ void Lv2LilvHost::readAnnounced()
 LV2_State_Status Lv2LilvHost::store(LV2_State_Handle handle, std::uint32_t, const void* value,
                                     std::size_t size, std::uint32_t, std::uint32_t)
 {
-    auto& text = static_cast<Lv2LilvHost*>(handle)->stateText;
+    auto& text = static_cast<Lv2LilvHost*>(handle)->savedText;
     text.assign(static_cast<const char*>(value), size);
     // The plug-in stores the text with its terminating zero.
     if (!text.empty() && text.back() == 0)
@@ -254,24 +329,50 @@ const void* Lv2LilvHost::retrieve(LV2_State_Handle handle, std::uint32_t key, st
                                   std::uint32_t* type, std::uint32_t* flags)
 {
     auto& host = *static_cast<Lv2LilvHost*>(handle);
-    if (key != host.map(propertyUri("StateString")))
-        return nullptr;
-    *size = host.stateText.size() + 1;
-    *type = host.map(LV2_ATOM__String);
     *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
-    return host.stateText.c_str();
+    if (key == host.map(propertyUri("Program")) && host.stateProgram)
+    {
+        *size = sizeof(std::int32_t);
+        *type = host.map(LV2_ATOM__Int);
+        return &*host.stateProgram;
+    }
+    if (key == host.map(propertyUri("StateString")) && host.stateText)
+    {
+        *size = host.stateText->size() + 1;
+        *type = host.map(LV2_ATOM__String);
+        return host.stateText->c_str();
+    }
+    return nullptr;
 }
 
 std::string Lv2LilvHost::saveState()
 {
-    stateText.clear();
+    savedText.clear();
     stateInterface->save(lilv_instance_get_handle(instance), &Lv2LilvHost::store, this, 0, nullptr);
-    return stateText;
+    return savedText;
 }
 
 LV2_State_Status Lv2LilvHost::restoreState(const std::string& text)
 {
-    stateText = text;
+    return restoreState(std::nullopt, text);
+}
+
+LV2_State_Status Lv2LilvHost::restoreState(std::optional<std::int32_t> program,
+                                           std::optional<std::string> text)
+{
+    stateProgram = program;
+    stateText = std::move(text);
     return stateInterface->restore(lilv_instance_get_handle(instance), &Lv2LilvHost::retrieve, this,
                                    0, nullptr);
+}
+
+void Lv2LilvHost::restorePreset(const std::string& turtle)
+{
+    auto* state = lilv_state_new_from_string(world, &uridMap, turtle.c_str());
+    if (state == nullptr)
+        return;
+    const LV2_Feature mapFeature{LV2_URID__map, &uridMap};
+    const LV2_Feature* features[] = {&mapFeature, nullptr};
+    lilv_state_restore(state, instance, nullptr, nullptr, 0, features);
+    lilv_state_free(state);
 }

@@ -2,6 +2,7 @@
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
@@ -38,14 +39,40 @@ public:
 
     /** Queues a patch:Set of a property, with a Float atom or, for switches, a Bool one. */
     void setProperty(const std::string& id, float value, bool asBool = false);
+    /** Queues a patch:Set of a property with a value atom of this type and body. */
+    void setPropertyAtom(const std::string& id, LV2_URID type, const void* body,
+                         std::uint32_t size);
     /** Queues a patch:Get for one property, or for all of them with an empty id. */
     void getProperty(const std::string& id);
     /** Queues an event as it stands: time, atom header and body, padded to 8 bytes. */
-    void queueEvent(LV2_URID type, const std::vector<std::uint8_t>& body);
+    void queueEvent(LV2_URID type, const std::vector<std::uint8_t>& body, std::int64_t frames = 0);
+    /** Queues an object of this type (patch:Set, patch:Get, time:Position) with the
+        properties written by writeProperties(LV2_Atom_Forge&). */
+    template <typename Properties> void queueObject(const char* type, Properties&& writeProperties);
 
-    /** Runs one block with the queued events, or with the input port connected to exactly
-        the bytes of `sequence` when there is one. */
-    void run(const std::vector<std::uint8_t>* sequence = nullptr);
+    /** Runs one block of numFrames with the queued events, or with the input port connected
+        to exactly the bytes of `sequence` when there is one. */
+    void run(const std::vector<std::uint8_t>* sequence = nullptr,
+             std::uint32_t numFrames = std::uint32_t(defaultBlockLength));
+
+    /** The capacity of the notify output that the next runs announce to the plug-in (the
+        size of its atom header), in bytes from the start of the port's buffer; the buffer's
+        bytes beyond it are guard bytes that the plug-in must leave alone. */
+    void setOutputCapacity(std::uint32_t bytes) { outputCapacity = bytes; }
+    static constexpr std::uint32_t maxOutputCapacity = 16384 - sizeof(LV2_Atom);
+
+    /** An event that the plug-in wrote to its notify output in the last run(). */
+    struct OutputEvent
+    {
+        std::int64_t frames;
+        LV2_URID type;
+        std::vector<std::uint8_t> body;
+    };
+    /** The events of the last run()'s output, when it is a well-formed sequence within its
+        capacity: each event header and body, and each property of an object, within the
+        sequence. Otherwise none, and outputFault says what is wrong. */
+    std::vector<OutputEvent> outputEvents;
+    std::string outputFault;
 
     /** The patch:Set messages of the last run(): property ID -> value, in their order. */
     std::vector<std::pair<std::string, float>> announced;
@@ -54,6 +81,12 @@ public:
     std::string saveState();
     /** Restores a saved state text (the host keeps it with a terminating zero). */
     LV2_State_Status restoreState(const std::string& text);
+    /** Restores a state with a program number (an Int, as factory presets carry it), a state
+        text, both or neither. */
+    LV2_State_Status restoreState(std::optional<std::int32_t> program,
+                                  std::optional<std::string> text);
+    /** Restores a preset given in Turtle through lilv, as hosts load preset files. */
+    void restorePreset(const std::string& turtle);
 
     /** The bytes of the events queued so far. */
     std::size_t queuedSize() const { return queued.size(); }
@@ -62,10 +95,9 @@ public:
     std::vector<std::uint8_t> takeSequence();
 
 private:
-    /** Queues an object of this type (patch:Set, patch:Get) with the properties written by
-        writeProperties(LV2_Atom_Forge&). */
-    template <typename Properties> void queuePatch(const char* type, Properties&& writeProperties);
     void queueAtom(const LV2_Atom* atom);
+    void readOutput(std::uint32_t numFrames);
+    std::string outputFaultOf(std::uint32_t numFrames);
     void readAnnounced();
 
     static LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri);
@@ -87,6 +119,24 @@ private:
     std::vector<std::uint64_t> eventsIn, eventsOut;
     std::vector<std::uint8_t> queued;
     std::uint32_t inPort = 0, outPort = 0;
+    std::uint32_t outputCapacity = maxOutputCapacity;
 
-    std::string stateText;
+    std::optional<std::int32_t> stateProgram;
+    std::optional<std::string> stateText;
+    std::string savedText;
 };
+
+template <typename Properties>
+void Lv2LilvHost::queueObject(const char* type, Properties&& writeProperties)
+{
+    std::vector<std::uint64_t> buffer(32);
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, &uridMap);
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()),
+                              buffer.size() * 8);
+    LV2_Atom_Forge_Frame frame;
+    lv2_atom_forge_object(&forge, &frame, 0, map(type));
+    writeProperties(forge);
+    lv2_atom_forge_pop(&forge, &frame);
+    queueAtom(reinterpret_cast<const LV2_Atom*>(buffer.data()));
+}

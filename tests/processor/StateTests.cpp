@@ -193,6 +193,14 @@ TEST_F(StateTest, MalformedAndForeignBlocksChangeNothing)
         {"JUCE's own XML envelope with a declaration and another tag",
          envelope("<?xml version=\"1.0\"?>\n<PARAMS Frequency=\"0\"/>")},
         {"unterminated element", envelope("<KWELZOR551SETTINGS Frequency=\"0\"")},
+        // An attribute given twice is not well-formed XML, whichever of the two a reader took.
+        {"a value given twice", envelope("<KWELZOR551SETTINGS Range=\"0.1\" Range=\"0.9\"/>")},
+        {"a value given twice, once in single quotes",
+         envelope("<KWELZOR551SETTINGS Version=\"1.0.0\" Range='0.1' HF=\"1\" Range=\"0.1\"/>")},
+        {"the version given twice",
+         envelope("<KWELZOR551SETTINGS Version=\"1.0.0\" Version=\"1.0.0\" Range=\"0.1\"/>")},
+        {"another attribute given twice",
+         envelope("<KWELZOR551SETTINGS a=\"0\" Range=\"0.1\" a=\"0\"/>")},
     };
     for (const auto& [what, block] : cases)
     {
