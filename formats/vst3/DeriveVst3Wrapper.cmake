@@ -2,10 +2,10 @@
 # the settings a host restores or selects reaching the host as they are: the current program's
 # number saved beside the state, the changes of a restore reported when the plug-in next
 # processes unless the host sets the parameter first, values from the host held within 0...1,
-# and a program that the host selects reported at once (the later edits). JUCE's wrapper takes the
-# VstW header length, the CcnK bank's chunk size, the offsets of a .vstpreset file and the size
-# of its own private data from the state without checking them against the size it was given,
-# and parses the private data without bounds on its counts or nesting. Each edit below
+# and a program that the host selects reported at once (the later edits). JUCE's wrapper takes
+# the VstW header length, the CcnK bank's chunk size, the offsets of a .vstpreset file and the
+# size of its own private data from the state without checking them against the size it was
+# given, and parses the private data without bounds on its counts or nesting. Each edit below
 # replaces one short snippet that must occur exactly once in the installed wrapper; when JUCE
 # no longer matches, the build stops here.
 #

@@ -20,7 +20,8 @@ program="${PROGRAM:-Soft}"
 
 for needed in "$bundle" "$render" "$voice"; do
   if [ ! -e "$needed" ]; then
-    echo "Missing $needed: build the ZOR551_VST3 and zor551-render targets (and install alsa-utils)." >&2
+    echo "Missing $needed: build the ZOR551_VST3 and zor551-render targets" \
+      "(and install alsa-utils)." >&2
     exit 2
   fi
 done
