@@ -3,34 +3,48 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstring>
-#include <optional>
 
 namespace
 {
-/** What the wrapper writes: a "JUCEPrivateData" tree whose properties are "Bypass" and, unless
-    written by an earlier build, "Program". */
-bool matchesWritten(const void* data, int size, bool bypassed, std::optional<int> program)
+/** The tree that the wrapper writes: "Bypass" and, unless written by an earlier build, a
+    "Program" number. */
+juce::MemoryBlock written(bool bypassed, const juce::var* program)
 {
     juce::ValueTree privateData("JUCEPrivateData");
     privateData.setProperty("Bypass", bypassed, nullptr);
-    if (program)
+    if (program != nullptr)
         privateData.setProperty("Program", *program, nullptr);
-    juce::MemoryOutputStream written;
-    privateData.writeToStream(written);
-    return size >= 0 && static_cast<size_t>(size) == written.getDataSize() &&
-           std::memcmp(data, written.getData(), written.getDataSize()) == 0;
+    juce::MemoryOutputStream stream;
+    privateData.writeToStream(stream);
+    return stream.getMemoryBlock();
+}
+
+/** Whether the bytes are that tree, whatever the program number's own valueSize bytes hold:
+    they come last, before the tree's child count. */
+bool matchesWritten(const void* data, int size, bool bypassed, const juce::var* program,
+                    size_t valueSize)
+{
+    const auto expected = written(bypassed, program);
+    const auto length = expected.getSize();
+    if (size < 0 || static_cast<size_t>(size) != length)
+        return false;
+    const auto valueAt = length - 1 - valueSize;
+    const auto* bytes = static_cast<const char*>(data);
+    const auto* expectedBytes = static_cast<const char*>(expected.getData());
+    return std::memcmp(bytes, expectedBytes, valueAt) == 0 &&
+           std::memcmp(bytes + valueAt + valueSize, expectedBytes + valueAt + valueSize,
+                       length - valueAt - valueSize) == 0;
 }
 } // namespace
 
-bool isVst3PrivateDataAsWritten(const void* data, int size, int numPrograms)
+bool isVst3PrivateDataAsWritten(const void* data, int size)
 {
+    const juce::var int32Program(0);
+    const juce::var int64Program(juce::int64(0));
     for (const auto bypassed : {false, true})
-    {
-        if (matchesWritten(data, size, bypassed, std::nullopt))
+        if (matchesWritten(data, size, bypassed, nullptr, 0) ||
+            matchesWritten(data, size, bypassed, &int32Program, sizeof(juce::int32)) ||
+            matchesWritten(data, size, bypassed, &int64Program, sizeof(juce::int64)))
             return true;
-        for (int program = 0; program < numPrograms; ++program)
-            if (matchesWritten(data, size, bypassed, program))
-                return true;
-    }
     return false;
 }

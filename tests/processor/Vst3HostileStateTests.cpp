@@ -2,6 +2,7 @@
 #include "Vst3HostTest.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -328,10 +329,21 @@ TEST_F(Vst3HostileStateTest, PrivateDataIsReadOnlyInTheFormsTheWrapperWrites)
         {"bypass and program", privateDataWith({{"Bypass", true}, {"Program", 2}}), true, 2},
         // The current program stays as it was.
         {"bypass alone, as earlier builds wrote it", privateDataWith({{"Bypass", true}}), true, 1},
-        // Refused: the bypass goes off, the current program stays.
-        {"program beyond the programs", privateDataWith({{"Bypass", true}, {"Program", 3}}), false,
+        // A number that is no program is ignored, the bypass restored all the same.
+        {"program beyond the programs", privateDataWith({{"Bypass", true}, {"Program", 3}}), true,
          1},
-        {"negative program", privateDataWith({{"Bypass", true}, {"Program", -1}}), false, 1},
+        {"negative program", privateDataWith({{"Bypass", true}, {"Program", -1}}), true, 1},
+        {"largest program number",
+         privateDataWith({{"Bypass", true}, {"Program", std::numeric_limits<int>::max()}}), true,
+         1},
+        {"smallest program number",
+         privateDataWith({{"Bypass", true}, {"Program", std::numeric_limits<int>::min()}}), true,
+         1},
+        {"program as a 64-bit number",
+         privateDataWith({{"Bypass", true}, {"Program", juce::int64(2)}}), true, 1},
+        {"program as a 64-bit number beyond 32 bits",
+         privateDataWith({{"Bypass", true}, {"Program", juce::int64(1) << 32}}), true, 1},
+        // Refused: the bypass goes off, the current program stays.
         {"program as text", privateDataWith({{"Bypass", true}, {"Program", "2"}}), false, 1},
         {"program before bypass", privateDataWith({{"Program", 2}, {"Bypass", true}}), false, 1},
         {"a further property", privateDataWith({{"Bypass", true}, {"Program", 2}, {"Other", 0}}),

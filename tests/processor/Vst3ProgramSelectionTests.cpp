@@ -1,3 +1,4 @@
+#include "Vst3HostSide.h"
 #include "Vst3InterfaceTest.h"
 #include "processor/ParameterTable.h"
 
@@ -7,47 +8,14 @@
 // A host selects a program through the program parameter on its own UI thread, which is not
 // the plug-in's message thread on Linux. The program's values must reach the host at once,
 // through performEdit, and stand in the controller, so that a host reading the values right
-// after (to show them, or to compare them with a state it restores) sees the program's.
+// after (to show them, or to compare them with a state it restores) sees the program's. Each
+// edit comes between beginEdit and endEdit, as VST3 asks and as hosts need to record automation.
 
-namespace
-{
 using namespace Steinberg;
-
-/** The host's side of the controller: keeps the last value that each parameter was edited to. */
-class EditRecorder : public Vst::IComponentHandler
-{
-public:
-    std::map<Vst::ParamID, Vst::ParamValue> lastEdits;
-
-    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
-    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
-    {
-        lastEdits[id] = value;
-        return kResultOk;
-    }
-    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
-    tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
-
-    tresult PLUGIN_API queryInterface(const TUID iid, void** object) override
-    {
-        if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid) ||
-            FUnknownPrivate::iidEqual(iid, FUnknown::iid))
-        {
-            *object = this;
-            return kResultOk;
-        }
-        *object = nullptr;
-        return kNoInterface;
-    }
-    // Lives on the test's stack, longer than the controller that holds it.
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-} // namespace
 
 TEST_F(Vst3InterfaceTest, ProgramSelectedOnTheHostsThreadReachesTheHostAtOnce)
 {
-    EditRecorder host;
+    Vst3HostSide::EditRecorder host;
     ASSERT_EQ(plugin->controller->setComponentHandler(&host), kResultOk);
 
     Vst::ParameterInfo programInfo{};
@@ -56,7 +24,7 @@ TEST_F(Vst3InterfaceTest, ProgramSelectedOnTheHostsThreadReachesTheHostAtOnce)
     for (int program = 1; program < ParameterTable::numPrograms; ++program)
     {
         SCOPED_TRACE(ParameterTable::programs[size_t(program)].name);
-        host.lastEdits.clear();
+        host.edits.clear();
         const auto normalised = Vst::ParamValue(program) / (ParameterTable::numPrograms - 1);
         std::thread([&] { plugin->controller->setParamNormalized(programInfo.id, normalised); })
             .join();
@@ -69,9 +37,23 @@ TEST_F(Vst3InterfaceTest, ProgramSelectedOnTheHostsThreadReachesTheHostAtOnce)
             ASSERT_TRUE(findParameter(name, info));
             const auto expected = ParameterTable::programs[size_t(program)].values[i];
             EXPECT_NEAR(plugin->controller->getParamNormalized(info.id), expected, 1.0e-6);
-            ASSERT_EQ(host.lastEdits.count(info.id), 1u);
-            EXPECT_NEAR(host.lastEdits[info.id], expected, 1.0e-6);
+            const auto lastEdits = host.lastEdits();
+            ASSERT_EQ(lastEdits.count(info.id), 1u);
+            EXPECT_NEAR(lastEdits.at(info.id), expected, 1.0e-6);
         }
+
+        // Every performEdit between a beginEdit and an endEdit of its own parameter.
+        std::map<Vst::ParamID, int> open;
+        for (const auto& edit : host.edits)
+        {
+            using Kind = Vst3HostSide::EditRecorder::Kind;
+            if (edit.kind == Kind::perform)
+                EXPECT_EQ(open[edit.id], 1) << "performEdit of " << edit.id << " outside an edit";
+            else
+                open[edit.id] += edit.kind == Kind::begin ? 1 : -1;
+        }
+        for (const auto& [id, depth] : open)
+            EXPECT_EQ(depth, 0) << "edit of " << id << " left open";
     }
 
     plugin->controller->setComponentHandler(nullptr);

@@ -14,7 +14,7 @@ function dsp_ioconfig ()
 end
 
 function dsp_run (ins, outs, n_samples)
-	local out = outs[1]
+	local out = outs[1]:array ()
 	for i = 1, n_samples do
 		out[i] = 0.3 * math.sin (i * 0.7) + 0.2 * math.sin (i * 2.3)
 	end

@@ -20,22 +20,12 @@ if [ ! -d "$bundle" ]; then
 fi
 
 . "$root/tools/ardour/ardour-home.sh"
-mkdir -p "$home/.lv2" "$home/.config/ardour7/scripts" "$home/.config/ardour7/export"
+mkdir -p "$home/.lv2" "$home/.config/ardour7/scripts"
 cp -r "$bundle" "$home/.lv2/"
 cp "$root/tools/ardour/lv2-switches-signal.lua" "$home/.config/ardour7/scripts/"
 
-# Exports with Ardour's own "BWAV 32float Export" format (32-bit float at the session's rate,
-# without dither), so that the samples of the two sides compare exactly.
-cat > "$home/.config/ardour7/export/zor551-float.preset" <<'PRESET'
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportPreset id="6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511" name="ZOR551 float WAV">
-  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
-  <ExportFilename>
-    <Folder relative="1" path="export"/>
-    <Field name="timespan" enabled="1"/>
-  </ExportFilename>
-</ExportPreset>
-PRESET
+# Exports with Ardour's own 32-bit float WAV format, so that the two sides compare exactly.
+install_float_export_preset
 
 # Ardour 7.3 itself sometimes crashes after an export run from Lua (in
 # ExportGraphBuilder::reset, whichever plug-in is loaded), during the script or when it ends:

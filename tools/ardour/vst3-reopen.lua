@@ -1,7 +1,9 @@
 -- Saves, then reopens, an Ardour session that holds the ZOR551 VST3 after a factory program
 -- and the user's own changes: run twice by vst3-reopen.sh through ardour7-lua, with STEP=save
--- and then STEP=reopen, the plug-in installed in $HOME and the session in $SESSION_DIR.
--- PROGRAM names the factory program ("Soft" unless set).
+-- and then STEP=reopen, the plug-in and the voice script installed in $HOME and the session in
+-- $SESSION_DIR. PROGRAM names the factory program ("Soft" unless set). Each step exports the
+-- track as 32-bit float WAV and compares it with REFERENCE (zor551-render at the user's
+-- settings) and PROGRAM_ONLY (zor551-render at the program alone).
 
 ARDOUR.config():set_hide_dummy_backend(false)
 assert(AudioEngine:set_backend("None (Dummy)", "", ""), "no None (Dummy) backend")
@@ -41,15 +43,71 @@ local function report(title, processor)
       preset.valid and preset.label or "(none)"))
 end
 
+-- The 32-bit float samples of a WAV file, one array per channel.
+local function readFloatWav(path)
+  local file = assert(io.open(path, "rb"), "no file " .. path)
+  local bytes = file:read("a")
+  file:close()
+  local at, channels, format, bits, dataAt, dataSize = 13, 0, 0, 0, nil, 0
+  while at + 8 <= #bytes and not dataAt do
+    local id, size = bytes:sub(at, at + 3), string.unpack("<I4", bytes, at + 4)
+    if id == "fmt " then
+      format, channels = string.unpack("<I2I2", bytes, at + 8)
+      bits = string.unpack("<I2", bytes, at + 22)
+    end
+    if id == "data" then dataAt, dataSize = at + 8, size end
+    at = at + 8 + size + size % 2
+  end
+  assert(dataAt and (format == 3 or format == 0xfffe) and bits == 32,
+      path .. " is not a 32-bit float WAV")
+  local samples = {}
+  for c = 1, channels do samples[c] = {} end
+  local frames = dataSize // (4 * channels)
+  for frame = 0, frames - 1 do
+    for c = 1, channels do
+      samples[c][frame + 1] = string.unpack("<f", bytes, dataAt + (frame * channels + c - 1) * 4)
+    end
+  end
+  return samples, frames
+end
+
+-- Exports the session from its start for as long as the reference lasts, and prints the
+-- largest difference of each exported channel from the reference and from the program alone.
+local function exportAndCompare(session, title)
+  local reference, frames = readFloatWav(os.getenv("REFERENCE"))
+  local programOnly = readFloatWav(os.getenv("PROGRAM_ONLY"))
+  local export = session:simple_export()
+  assert(export:set_preset("6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511"), "no float WAV preset")
+  export:set_folder(folder .. "/export")
+  export:set_name(title)
+  export:set_range(0, frames)
+  assert(export:run_export(), "the export failed")
+  local exported = readFloatWav(folder .. "/export/" .. title .. ".wav")
+  local function largest(expected)
+    local result = 0
+    for c = 1, #exported do
+      for i = 1, frames do
+        result = math.max(result, math.abs((exported[c][i] or 0) - expected[1][i]))
+      end
+    end
+    return result
+  end
+  print(string.format("%-16s export vs render at the user's settings: max difference %.3g;"
+      .. " vs %s alone: %.3g", title .. ":", largest(reference), program, largest(programOnly)))
+end
+
 if os.getenv("STEP") == "save" then
   local session = create_session(folder, name, 48000)
   assert(session, "could not create a session")
-  local tracks = session:new_audio_track(2, 2, nil, 1, "VST3", ARDOUR.PresentationInfo.max_order,
-      ARDOUR.TrackMode.Normal, true, false)
-  local track = tracks:front()
+  -- A mono track whose input is the voice recording, then the plug-in.
+  local track = session:new_audio_track(1, 2, nil, 1, "VST3", ARDOUR.PresentationInfo.max_order,
+      ARDOUR.TrackMode.Normal, true, false):front()
+  local voice = ARDOUR.LuaAPI.new_luaproc(session, "ZOR551 voice")
+  assert(not voice:isnil(), "no voice script")
+  track:add_processor_by_index(voice, 0, nil, true)
   local processor = ARDOUR.LuaAPI.new_plugin(session, "ZOR551", ARDOUR.PluginType.VST3, "")
   assert(not processor:isnil(), "Ardour cannot load the VST3 plug-in")
-  track:add_processor_by_index(processor, 0, nil, true)
+  track:add_processor_by_index(processor, 1, nil, true)
 
   local plugin = processor:to_insert():plugin(0)
   local preset = plugin:preset_by_label(program)
@@ -66,12 +124,16 @@ if os.getenv("STEP") == "save" then
   end
   ARDOUR.LuaAPI.usleep(200000)
   report("changed, saved:", processor)
+  exportAndCompare(session, "before-saving")
   session:save_state("", false, false, false, false, false)
+  print("Saved.")
 else
   local session = load_session(folder, name)
   assert(session, "could not reopen the session")
   local route = session:route_by_name("VST3")
   assert(not route:isnil(), "no VST3 track")
-  report("reopened:", route:nth_plugin(0))
+  report("reopened:", route:nth_plugin(1))
+  exportAndCompare(session, "reopened")
+  print("Reopened.")
 end
 close_session()
