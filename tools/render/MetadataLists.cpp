@@ -1,6 +1,7 @@
 #include "tools/render/MetadataLists.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace Zor551Render
@@ -13,6 +14,7 @@ namespace
 struct MetadataList
 {
     const char* chunk;
+    juce::int64 largestKept; // JUCE's AIFF writer takes time growing with the cube of the count
     const char* entries; // for messages
     juce::StringArray countKeys;
     juce::StringArray entryPrefixes;
@@ -52,15 +54,21 @@ void keepEntries(juce::StringPairArray& metadata, const MetadataList& list, juce
     metadata.addMap(kept);
 }
 
+// AIFF markers and comments kept in the output: JUCE's AIFF writer takes a quarter of a second
+// for 200 markers, 20 s for 1000.
+constexpr juce::int64 largestAiffList = 128;
+
 } // namespace
 
 juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmDataLayout& layout)
 {
     const std::pair<MetadataList, juce::int64> lists[] = {
-        {{"cue ", "cue points", {"NumCuePoints"}, {"Cue"}}, layout.cuePointsHeld},
-        {{"MARK", "markers", {"NumCuePoints", "NumCueLabels"}, {"Cue", "CueLabel"}},
+        {{"cue ", std::numeric_limits<juce::int64>::max(), "cue points", {"NumCuePoints"}, {"Cue"}},
+         layout.cuePointsHeld},
+        {{"MARK", largestAiffList, "markers", {"NumCuePoints", "NumCueLabels"}, {"Cue", "CueLabel"}},
          layout.markersHeld},
-        {{"COMT", "comments", {"NumCueNotes"}, {"CueNote"}}, layout.commentsHeld},
+        {{"COMT", largestAiffList, "comments", {"NumCueNotes"}, {"CueNote"}},
+         layout.commentsHeld},
     };
     juce::StringArray warnings;
 
@@ -72,12 +80,18 @@ juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmD
         const auto claimed = metadata.getValue(list.countKeys[0], "0").getLargeIntValue();
 
         if (claimed > held)
-        {
             warnings.add("the input's '" + juce::String(list.chunk) + "' chunk claims " +
                          juce::String(claimed) + " " + list.entries + " but holds " +
-                         juce::String(held) + "; the output keeps those");
-            keepEntries(metadata, list, held);
-        }
+                         juce::String(held) + "; only those are kept");
+
+        const auto kept = juce::jmin(claimed, held, list.largestKept);
+
+        if (kept < juce::jmin(claimed, held))
+            warnings.add("the input has " + juce::String(juce::jmin(claimed, held)) + " " +
+                         list.entries + "; the output keeps the first " + juce::String(kept));
+
+        if (kept < claimed)
+            keepEntries(metadata, list, kept);
     }
 
     return warnings;

@@ -8,7 +8,8 @@ namespace Zor551Render
 {
 
 // Holds the lists in a WAV or AIFF file's metadata (cue points, markers, comments) to the
-// entries that their chunks hold, and returns a warning for each list cut.
+// entries that their chunks hold, AIFF's also to the first 128, and returns a warning for each
+// list cut.
 //
 // JUCE's readers keep a list's count as the chunk claims it (the AIFF reader even reads the
 // entries that it claims beyond the chunk's end), and its writers make as many entries as the

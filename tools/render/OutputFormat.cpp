@@ -67,10 +67,9 @@ juce::String OutputFormat::describe(double sampleRate, int numChannels) const
                                              : juce::String(numChannels) + " channels";
     const auto bits = juce::String(bitsPerSample) + (floatingPoint ? "-bit float" : "-bit");
     const auto rate = storedRate(sampleRate);
-    const auto rateText =
-        isWholeNumber(rate) ? juce::String((juce::int64)rate) : juce::String(rate, 3);
-    return getShortName(*format) + ", " + rateText.trimCharactersAtEnd("0") + " Hz, " + bits +
-           ", " + channels;
+    const auto rateText = isWholeNumber(rate) ? juce::String((juce::int64)rate)
+                                              : juce::String(rate, 3).trimCharactersAtEnd("0");
+    return getShortName(*format) + ", " + rateText + " Hz, " + bits + ", " + channels;
 }
 
 double OutputFormat::storedRate(double sampleRate) const
