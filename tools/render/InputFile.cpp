@@ -22,8 +22,8 @@ constexpr unsigned int maximumChannels = 2;
 // Refuses what the renderer cannot read, as the file's header describes it.
 void checkHeader(const juce::AudioFormatReader& reader, const juce::String& path)
 {
-    if (reader.numChannels < 1 || !(reader.sampleRate > 0.0) ||
-        !std::isfinite(reader.sampleRate) || reader.lengthInSamples < 0)
+    if (reader.numChannels < 1 || !(reader.sampleRate > 0.0) || !std::isfinite(reader.sampleRate) ||
+        reader.lengthInSamples < 0)
         failInput("the input '" + path + "' has a damaged header");
 
     if (reader.numChannels > maximumChannels)

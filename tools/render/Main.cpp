@@ -101,8 +101,7 @@ int run(const juce::StringArray& arguments)
             *meterProcessor, [&meterProcessor] { return meterProcessor->getGainReductionDb(); },
             *meterReader, input.getNumFrames());
         TerminalProgress progress("Rendering " + input.getFile().getFileName());
-        FileRenderer renderer(
-            *processor, {[&progress](double done) { progress.update(done); }});
+        FileRenderer renderer(*processor, {[&progress](double done) { progress.update(done); }});
         summary.numNonFiniteInputSamples =
             renderer.render(reader, input.getNumFrames(), *writer, options.blockSize);
         summary.gainReduction = meter.getResult();

@@ -15,7 +15,7 @@ struct MetadataList
 {
     const char* chunk;
     juce::int64 largestKept; // JUCE's AIFF writer takes time growing with the cube of the count
-    const char* entries; // for messages
+    const char* entries;     // for messages
     juce::StringArray countKeys;
     juce::StringArray entryPrefixes;
 };
@@ -46,8 +46,8 @@ void keepEntries(juce::StringPairArray& metadata, const MetadataList& list, juce
                                          [&](const juce::String& prefix)
                                          { return isEntryFrom(key, prefix, numKept); });
         if (!dropped)
-            kept[key] = list.countKeys.contains(key) ? juce::String(numKept)
-                                                     : metadata.getAllValues()[i];
+            kept[key] =
+                list.countKeys.contains(key) ? juce::String(numKept) : metadata.getAllValues()[i];
     }
 
     metadata.clear();
@@ -65,10 +65,13 @@ juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmD
     const std::pair<MetadataList, juce::int64> lists[] = {
         {{"cue ", std::numeric_limits<juce::int64>::max(), "cue points", {"NumCuePoints"}, {"Cue"}},
          layout.cuePointsHeld},
-        {{"MARK", largestAiffList, "markers", {"NumCuePoints", "NumCueLabels"}, {"Cue", "CueLabel"}},
+        {{"MARK",
+          largestAiffList,
+          "markers",
+          {"NumCuePoints", "NumCueLabels"},
+          {"Cue", "CueLabel"}},
          layout.markersHeld},
-        {{"COMT", largestAiffList, "comments", {"NumCueNotes"}, {"CueNote"}},
-         layout.commentsHeld},
+        {{"COMT", largestAiffList, "comments", {"NumCueNotes"}, {"CueNote"}}, layout.commentsHeld},
     };
     juce::StringArray warnings;
 

@@ -126,8 +126,9 @@ juce::int64 countCuePointsHeld(juce::InputStream& in, juce::int64 size)
 juce::String describe(const PcmSampleFormat& format)
 {
     return juce::String(format.bitsPerSample) + (format.floatingPoint ? "-bit float, " : "-bit, ") +
-           juce::String(format.numChannels) + " channels, " + juce::String(format.sampleRate) +
-           " Hz";
+           juce::String(format.numChannels) +
+           (format.numChannels == 1 ? " channel, " : " channels, ") +
+           juce::String(format.sampleRate) + " Hz";
 }
 
 } // namespace
@@ -153,7 +154,7 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
     layout.littleEndian = wav;
     layout.singleBytesUnsigned = wav;
     const auto fileSize = in.getTotalLength();
-    std::optional<juce::int64> rf64DataBytes; // RF64 states the data's size in its ds64 chunk
+    std::optional<juce::int64> rf64DataBytes;       // RF64 states the data's size in its ds64 chunk
     std::optional<PcmSampleFormat> formatAfterData; // WAV: used when none comes before the data
     const auto formatChunkName = juce::String(wav ? "'fmt '" : "'COMM'");
     bool dataFound = false;

@@ -57,7 +57,7 @@ bool PcmFileWriter::write(const int** samplesToWrite, int numSamples)
 namespace
 {
 
-constexpr int wavHeaderBytes = 44; // RIFF, WAVE, a 16-byte fmt chunk and the data chunk's header
+constexpr int wavHeaderBytes = 44;  // RIFF, WAVE, a 16-byte fmt chunk and the data chunk's header
 constexpr int aiffHeaderBytes = 54; // FORM, AIFF, an 18-byte COMM chunk and SSND's header
 
 bool writeWavHeader(juce::OutputStream& out, const PcmFileWriter& writer, juce::uint64 dataBytes)
@@ -99,7 +99,7 @@ bool writeAiffHeader(juce::OutputStream& out, const PcmFileWriter& writer, juce:
            out.writeShortBigEndian((short)writer.getBitsPerSample()) &&
            writeExtended(out, writer.getSampleRate()) && out.write("SSND", 4) &&
            out.writeIntBigEndian((int)(8 + dataBytes)) && out.writeIntBigEndian(0) // offset
-           && out.writeIntBigEndian(0);                                             // block size
+           && out.writeIntBigEndian(0);                                            // block size
 }
 
 } // namespace
