@@ -763,6 +763,25 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "",
                  holdsExactlyAt(32)},
+        DataCase{"AifcFloat",
+                 [](const juce::File& folder)
+                 {
+                     const auto samples = floatSamples();
+                     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
+                                 {aiffCommonChunk(1, (int)samples[0].size(), 32, "fl32"),
+                                  sampleChunk(Container::aifc, samples, 32, false)});
+                     return samples;
+                 },
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 [](const juce::File& output, const IntegerSamples& expected)
+                 {
+                     holdsExactly(output, expected);
+                     const auto written = readAudioFile(output);
+                     EXPECT_EQ(written.formatName, "AIFF file");
+                     EXPECT_TRUE(written.usesFloatingPointData);
+                 }},
         flacDepthCase("Flac8", 8, 1, 16), flacDepthCase("Flac12", 12, 2, 16),
         flacDepthCase("Flac20", 20, 1, 24),
         DataCase{"Utf8FileNames",

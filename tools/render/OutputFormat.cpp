@@ -22,7 +22,8 @@ bool isAiff(const juce::AudioFormat& format)
     return getShortName(format) == "AIFF";
 }
 
-// Of JUCE's writers only the WAV writer writes floats, at 32 bits.
+// Of JUCE's writers only the WAV writer writes floats, at 32 bits: --float writes WAV for
+// every other input.
 bool writesFloat(juce::AudioFormat& format)
 {
     return format.getPossibleBitDepths().contains(floatBits);
@@ -85,9 +86,10 @@ OutputFormat::createWriterFor(juce::OutputStream* stream, double sampleRate,
                             (floatingPoint || bitsPerSample < 32) &&
                             isWholeNumber(storedRate(sampleRate));
 
-    if (!juceWrites && !floatingPoint)
-        return isAiff(*format) ? createAiffWriter(stream, sampleRate, numChannels, bitsPerSample)
-                               : createInt32WavWriter(stream, sampleRate, numChannels);
+    if (!juceWrites)
+        return isAiff(*format)
+                   ? createAiffWriter(stream, sampleRate, numChannels, bitsPerSample, floatingPoint)
+                   : createInt32WavWriter(stream, sampleRate, numChannels);
 
     return std::unique_ptr<juce::AudioFormatWriter>(format->createWriterFor(
         stream, storedRate(sampleRate), numChannels, bitsPerSample, metadata, 0));
@@ -111,9 +113,10 @@ OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::F
     {
         chosen.format = &inputFormat;
         chosen.floatingPoint = reader.usesFloatingPointData;
-        chosen.bitsPerSample = chosen.floatingPoint
-                                   ? (writesFloat(inputFormat) ? floatBits : 0)
-                                   : depthHolding(inputFormat, (int)reader.bitsPerSample);
+        // Float AIFC is written by PcmFileWriter.
+        chosen.bitsPerSample =
+            chosen.floatingPoint ? (writesFloat(inputFormat) || isAiff(inputFormat) ? floatBits : 0)
+                                 : depthHolding(inputFormat, (int)reader.bitsPerSample);
 
         if (chosen.bitsPerSample == 0)
             failOutput("cannot write " + juce::String(reader.bitsPerSample) + "-bit " +

@@ -24,7 +24,7 @@ struct OutputFormat
 
     // A writer into the stream, which it takes over; nullptr if the format cannot write this.
     // The files that JUCE's writers cannot make go to PcmFileWriter: 32-bit integer WAV and
-    // AIFF, and AIFF at a rate in no whole hertz (both without metadata chunks).
+    // AIFF, float AIFC, and AIFF at a rate in no whole hertz (without metadata chunks).
     std::unique_ptr<juce::AudioFormatWriter>
     createWriterFor(juce::OutputStream* stream, double sampleRate, unsigned int numChannels) const;
 };

@@ -9,6 +9,7 @@ PcmFileWriter::PcmFileWriter(juce::OutputStream* destination, const juce::String
       header(std::move(headerToWrite)), bytesPerSample(bits / 8),
       bytesPerFrame(bytesPerSample * (int)channels)
 {
+    usesFloatingPointData = header.floatingPoint;
     headerStart = output->getPosition();
     header.write(*output, *this, 0);
 }
@@ -59,6 +60,9 @@ namespace
 
 constexpr int wavHeaderBytes = 44;  // RIFF, WAVE, a 16-byte fmt chunk and the data chunk's header
 constexpr int aiffHeaderBytes = 54; // FORM, AIFF, an 18-byte COMM chunk and SSND's header
+// FORM, AIFC, the version chunk, a COMM chunk naming the encoding, and SSND's header.
+constexpr int aifcHeaderBytes = 72;
+constexpr int aifcVersion = (int)0xa2805140; // AIFC's only version
 
 bool writeWavHeader(juce::OutputStream& out, const PcmFileWriter& writer, juce::uint64 dataBytes)
 {
@@ -86,20 +90,30 @@ bool writeExtended(juce::OutputStream& out, double value)
            out.writeInt64BigEndian((juce::int64)mantissa);
 }
 
+// AIFF for integers; AIFC for floats, whose COMM chunk names the encoding "fl32" with an empty
+// name (a length byte and a pad byte).
 bool writeAiffHeader(juce::OutputStream& out, const PcmFileWriter& writer, juce::uint64 dataBytes)
 {
+    const bool floats = writer.isFloatingPoint();
+    const auto headerBytes = floats ? aifcHeaderBytes : aiffHeaderBytes;
     const auto padding = dataBytes & 1;
     const auto numFrames = dataBytes / (juce::uint64)writer.getBytesPerFrame();
 
-    return out.write("FORM", 4) &&
-           out.writeIntBigEndian((int)(aiffHeaderBytes - 8 + dataBytes + padding)) &&
-           out.write("AIFFCOMM", 8) && out.writeIntBigEndian(18) &&
-           out.writeShortBigEndian((short)writer.getNumChannels()) &&
-           out.writeIntBigEndian((int)numFrames) &&
-           out.writeShortBigEndian((short)writer.getBitsPerSample()) &&
-           writeExtended(out, writer.getSampleRate()) && out.write("SSND", 4) &&
-           out.writeIntBigEndian((int)(8 + dataBytes)) && out.writeIntBigEndian(0) // offset
-           && out.writeIntBigEndian(0);                                            // block size
+    const bool started = out.write("FORM", 4) &&
+                         out.writeIntBigEndian((int)(headerBytes - 8 + dataBytes + padding)) &&
+                         (floats ? out.write("AIFCFVER", 8) && out.writeIntBigEndian(4) &&
+                                       out.writeIntBigEndian(aifcVersion)
+                                 : out.write("AIFF", 4)) &&
+                         out.write("COMM", 4) && out.writeIntBigEndian(floats ? 24 : 18) &&
+                         out.writeShortBigEndian((short)writer.getNumChannels()) &&
+                         out.writeIntBigEndian((int)numFrames) &&
+                         out.writeShortBigEndian((short)writer.getBitsPerSample()) &&
+                         writeExtended(out, writer.getSampleRate()) &&
+                         (!floats || (out.write("fl32", 4) && out.writeShort(0)));
+
+    return started && out.write("SSND", 4) && out.writeIntBigEndian((int)(8 + dataBytes)) &&
+           out.writeIntBigEndian(0)     // offset
+           && out.writeIntBigEndian(0); // block size
 }
 
 } // namespace
@@ -109,17 +123,18 @@ createInt32WavWriter(juce::OutputStream* destination, double sampleRate, unsigne
 {
     return std::make_unique<PcmFileWriter>(
         destination, "WAV file", sampleRate, numChannels, 32,
-        PcmFileWriter::Header{false, 0xffffffffu - wavHeaderBytes, writeWavHeader});
+        PcmFileWriter::Header{false, false, 0xffffffffu - wavHeaderBytes, writeWavHeader});
 }
 
 std::unique_ptr<juce::AudioFormatWriter> createAiffWriter(juce::OutputStream* destination,
                                                           double sampleRate,
                                                           unsigned int numChannels,
-                                                          int bitsPerSample)
+                                                          int bitsPerSample, bool floatingPoint)
 {
     return std::make_unique<PcmFileWriter>(
         destination, "AIFF file", sampleRate, numChannels, bitsPerSample,
-        PcmFileWriter::Header{true, 0xffffffffu - aiffHeaderBytes - 1, writeAiffHeader});
+        PcmFileWriter::Header{true, floatingPoint, 0xffffffffu - aifcHeaderBytes - 1,
+                              writeAiffHeader});
 }
 
 } // namespace Zor551Render
