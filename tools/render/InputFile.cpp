@@ -1,6 +1,7 @@
 #include "tools/render/InputFile.h"
 
 #include "tools/render/FlacFrameCount.h"
+#include "tools/render/HeldCountStream.h"
 #include "tools/render/MetadataLists.h"
 #include "tools/render/PcmDataReader.h"
 #include "tools/render/RenderError.h"
@@ -60,11 +61,16 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     if (!file.existsAsFile())
         failInput("cannot find the input file '" + path + "'");
 
-    auto stream = std::make_unique<juce::FileInputStream>(file);
+    auto fileStream = std::make_unique<juce::FileInputStream>(file);
 
-    if (stream->failedToOpen())
+    if (fileStream->failedToOpen())
         failInput("cannot read the input file '" + path +
-                  "': " + stream->getStatus().getErrorMessage());
+                  "': " + fileStream->getStatus().getErrorMessage());
+
+    pcmLayout = inspectPcmData(file);
+    std::unique_ptr<juce::InputStream> stream = std::move(fileStream);
+    if (pcmLayout.has_value())
+        stream = std::make_unique<HeldCountStream>(std::move(stream), *pcmLayout);
 
     // Recognise the format by content, as a host does, whatever the file's extension says.
     for (auto* candidate : formatManager)
@@ -83,8 +89,6 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     if (reader == nullptr)
         failInput("the input '" + path + "' is not a WAV, AIFF or FLAC file, or is damaged");
 
-    pcmLayout = inspectPcmData(file);
-
     if (pcmLayout.has_value())
     {
         if (!pcmLayout->found())
@@ -94,7 +98,9 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
             failInput("the input '" + path + "' is damaged: " + pcmLayout->damage);
 
         reader = createPcmReader(*reader);
-        warnings.addArray(limitMetadataLists(reader->metadataValues, *pcmLayout));
+        warnings.addArray(
+            limitMetadataLists(reader->metadataValues, *pcmLayout,
+                               dynamic_cast<juce::AiffAudioFormat*>(format) != nullptr));
     }
 
     checkHeader(*reader, path);

@@ -1,7 +1,6 @@
 #include "tools/render/MetadataLists.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 
 namespace Zor551Render
@@ -9,13 +8,11 @@ namespace Zor551Render
 namespace
 {
 
-// A list in JUCE's metadata: its count's key, and the prefixes of its entries' keys, each
+// A list in JUCE's metadata: its count's keys, and the prefixes of its entries' keys, each
 // followed by the entry's index ("Cue3Offset", "CueLabel3Text").
 struct MetadataList
 {
-    const char* chunk;
-    juce::int64 largestKept; // JUCE's AIFF writer takes time growing with the cube of the count
-    const char* entries;     // for messages
+    const char* entries; // for messages
     juce::StringArray countKeys;
     juce::StringArray entryPrefixes;
 };
@@ -33,8 +30,9 @@ bool isEntryFrom(const juce::String& key, const juce::String& prefix, juce::int6
            (digits.length() > 18 || digits.getLargeIntValue() >= first);
 }
 
-// Rebuilt through a map: StringPairArray looks each key up one by one, which takes hours for
-// the quarter of a million keys that a damaged marker count can leave behind.
+// Keeps the first numKept entries of the list. The metadata is rebuilt through a map, as
+// StringPairArray looks each key up one by one: removing keys one at a time takes minutes for
+// the quarter of a million keys of 65,535 markers.
 void keepEntries(juce::StringPairArray& metadata, const MetadataList& list, juce::int64 numKept)
 {
     std::map<juce::String, juce::String> kept;
@@ -54,47 +52,44 @@ void keepEntries(juce::StringPairArray& metadata, const MetadataList& list, juce
     metadata.addMap(kept);
 }
 
-// AIFF markers and comments kept in the output: JUCE's AIFF writer takes a quarter of a second
-// for 200 markers, 20 s for 1000.
 constexpr juce::int64 largestAiffList = 128;
+
+juce::String describeEntries(const juce::String& chunkId)
+{
+    return chunkId == "cue " ? "cue points" : chunkId == "MARK" ? "markers" : "comments";
+}
 
 } // namespace
 
-juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmDataLayout& layout)
+juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmDataLayout& layout,
+                                     bool aiff)
 {
-    const std::pair<MetadataList, juce::int64> lists[] = {
-        {{"cue ", std::numeric_limits<juce::int64>::max(), "cue points", {"NumCuePoints"}, {"Cue"}},
-         layout.cuePointsHeld},
-        {{"MARK",
-          largestAiffList,
-          "markers",
-          {"NumCuePoints", "NumCueLabels"},
-          {"Cue", "CueLabel"}},
-         layout.markersHeld},
-        {{"COMT", largestAiffList, "comments", {"NumCueNotes"}, {"CueNote"}}, layout.commentsHeld},
-    };
     juce::StringArray warnings;
 
-    for (const auto& [list, held] : lists)
+    for (const auto& list : layout.metadataLists)
+        if (list.claimed > list.held)
+            warnings.add("the input's '" + list.id + "' chunk claims " +
+                         juce::String(list.claimed) + " " + describeEntries(list.id) +
+                         " but holds " + juce::String(list.held) + "; only those are kept");
+
+    if (!aiff)
+        return warnings;
+
+    const MetadataList aiffLists[] = {
+        {"markers", {"NumCuePoints", "NumCueLabels"}, {"Cue", "CueLabel"}},
+        {"comments", {"NumCueNotes"}, {"CueNote"}},
+    };
+
+    for (const auto& list : aiffLists)
     {
-        if (held < 0)
-            continue;
+        const auto count = metadata.getValue(list.countKeys[0], "0").getLargeIntValue();
 
-        const auto claimed = metadata.getValue(list.countKeys[0], "0").getLargeIntValue();
-
-        if (claimed > held)
-            warnings.add("the input's '" + juce::String(list.chunk) + "' chunk claims " +
-                         juce::String(claimed) + " " + list.entries + " but holds " +
-                         juce::String(held) + "; only those are kept");
-
-        const auto kept = juce::jmin(claimed, held, list.largestKept);
-
-        if (kept < juce::jmin(claimed, held))
-            warnings.add("the input has " + juce::String(juce::jmin(claimed, held)) + " " +
-                         list.entries + "; the output keeps the first " + juce::String(kept));
-
-        if (kept < claimed)
-            keepEntries(metadata, list, kept);
+        if (count > largestAiffList)
+        {
+            warnings.add("the input has " + juce::String(count) + " " + list.entries +
+                         "; the output keeps the first " + juce::String(largestAiffList));
+            keepEntries(metadata, list, largestAiffList);
+        }
     }
 
     return warnings;

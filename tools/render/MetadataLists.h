@@ -7,15 +7,13 @@
 namespace Zor551Render
 {
 
-// Holds the lists in a WAV or AIFF file's metadata (cue points, markers, comments) to the
-// entries that their chunks hold, AIFF's also to the first 128, and returns a warning for each
-// list cut.
-//
-// JUCE's readers keep a list's count as the chunk claims it (the AIFF reader even reads the
-// entries that it claims beyond the chunk's end), and its writers make as many entries as the
-// count says: a 4-byte 'cue ' chunk claiming 16 million cue points made the WAV writer build
-// 400 MB of them, a 2-byte 'MARK' claiming 65,535 markers kept the AIFF writer busy for
-// minutes. The entries beyond the count are dropped too, so that no writer sees them.
-juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmDataLayout& layout);
+// What becomes of the lists in a WAV or AIFF file's metadata (cue points, markers, comments):
+// a warning for each list chunk that claims more entries than it holds (HeldCountStream shows
+// JUCE's readers only those), and for an AIFF file, whose lists go to JUCE's AIFF writer, the
+// first 128 markers and comments kept, with a warning when there are more: that writer takes
+// time growing with the cube of their number, a quarter of a second for 200 markers, 20 s for
+// 1000.
+juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmDataLayout& layout,
+                                     bool aiff);
 
 } // namespace Zor551Render

@@ -89,14 +89,16 @@ PcmSampleFormat readAiffFormat(juce::InputStream& in, juce::int64 size, PcmDataL
 // The entries of a list chunk that fit in its size, up to the count at its start: the markers
 // of 'MARK' (an id, a position, a name padded to an even length with its length byte) or the
 // comments of 'COMT' (a time, a marker id, the text's 16-bit length, the text padded to even).
-juce::int64 countEntriesHeld(juce::InputStream& in, juce::int64 size, bool comments)
+MetadataListChunk readAiffList(juce::InputStream& in, juce::int64 body, juce::int64 size,
+                               const ChunkId& id)
 {
+    const bool comments = id.is("COMT");
     const int fixedBytes = comments ? 8 : 7;
-    const int claimed = size >= 2 ? (juce::uint16)in.readShortBigEndian() : 0;
+    MetadataListChunk list{id.describe(), body, 2};
+    list.claimed = size >= 2 ? (juce::uint16)in.readShortBigEndian() : 0;
     juce::int64 used = 2;
-    juce::int64 held = 0;
 
-    while (held < claimed && used + fixedBytes <= size)
+    while (list.held < list.claimed && used + fixedBytes <= size)
     {
         in.skipNextBytes(fixedBytes - (comments ? 2 : 1));
         const int textLength =
@@ -110,17 +112,19 @@ juce::int64 countEntriesHeld(juce::InputStream& in, juce::int64 size, bool comme
 
         in.skipNextBytes(entryBytes - fixedBytes);
         used += entryBytes;
-        ++held;
+        ++list.held;
     }
 
-    return held;
+    return list;
 }
 
 // The cue points of a WAV 'cue ' chunk that fit in its size: 24 bytes each after the count.
-juce::int64 countCuePointsHeld(juce::InputStream& in, juce::int64 size)
+MetadataListChunk readCueList(juce::InputStream& in, juce::int64 body, juce::int64 size)
 {
-    const juce::int64 claimed = size >= 4 ? (juce::uint32)in.readInt() : 0;
-    return juce::jmin(claimed, juce::jmax((juce::int64)0, (size - 4) / 24));
+    MetadataListChunk list{"cue ", body, 4};
+    list.claimed = size >= 4 ? (juce::uint32)in.readInt() : 0;
+    list.held = juce::jmin(list.claimed, juce::jmax((juce::int64)0, (size - 4) / 24));
+    return list;
 }
 
 juce::String describe(const PcmSampleFormat& format)
@@ -195,8 +199,9 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
             layout.dataBytes = rf64 ? rf64DataBytes.value_or(0) : size;
             dataFound = true;
         }
-        else if (wav && id.is("cue ") && layout.cuePointsHeld < 0)
-            layout.cuePointsHeld = countCuePointsHeld(in, size);
+        else if (wav && id.is("cue "))
+            layout.metadataLists.push_back(
+                readCueList(in, body, juce::jmin(size, fileSize - body)));
         else if (aiff && id.is("SSND") && size >= 8 && !dataFound)
         {
             const juce::int64 offset = (juce::uint32)in.readIntBigEndian();
@@ -206,10 +211,9 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
         }
         else if (aiff && id.is("COMM") && size >= 18)
             addFormat(readAiffFormat(in, size, layout));
-        else if (aiff && id.is("MARK") && layout.markersHeld < 0)
-            layout.markersHeld = countEntriesHeld(in, size, false);
-        else if (aiff && id.is("COMT") && layout.commentsHeld < 0)
-            layout.commentsHeld = countEntriesHeld(in, size, true);
+        else if (aiff && (id.is("MARK") || id.is("COMT")))
+            layout.metadataLists.push_back(
+                readAiffList(in, body, juce::jmin(size, fileSize - body), id));
 
         const auto next = body + size + (size & 1);
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 namespace Zor551Render
 {
@@ -20,6 +21,17 @@ struct PcmSampleFormat
         return numChannels == other.numChannels && sampleRate == other.sampleRate &&
                bitsPerSample == other.bitsPerSample && floatingPoint == other.floatingPoint;
     }
+};
+
+// A list in the file's metadata: a 'cue ' (WAV), 'MARK' or 'COMT' (AIFF) chunk, whose count at
+// its start may claim more entries than the chunk holds.
+struct MetadataListChunk
+{
+    juce::String id;
+    juce::int64 countPosition = 0; // the count's first byte in the file
+    int countBytes = 0;            // 4 in WAV, 2 in AIFF, in the file's byte order
+    juce::int64 claimed = 0;
+    juce::int64 held = 0; // the whole entries that fit in the chunk, up to the count
 };
 
 // Where the samples of a WAV (RIFF or RF64) or AIFF/AIFC file lie, how they are stored and how
@@ -45,13 +57,9 @@ struct PcmDataLayout
     bool littleEndian = true;
     bool singleBytesUnsigned = false; // WAV stores samples of up to 8 bits unsigned
     std::optional<PcmSampleFormat> sampleFormat;
-    // The entries that the first 'cue ' (WAV), 'MARK' and 'COMT' (AIFF) chunks hold, which may
-    // be fewer than their counts claim; -1 for a chunk that the file lacks.
-    juce::int64 cuePointsHeld = -1;
-    juce::int64 markersHeld = -1;
-    juce::int64 commentsHeld = -1;
-    juce::String problem; // why no sample data was found; empty when it was
-    juce::String damage;  // how the chunks contradict themselves; empty when they do not
+    std::vector<MetadataListChunk> metadataLists; // in the order of the file
+    juce::String problem;                         // why no sample data was found; empty when it was
+    juce::String damage; // how the chunks contradict themselves; empty when they do not
 
     bool found() const noexcept { return problem.isEmpty(); }
 };
