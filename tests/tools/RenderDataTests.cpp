@@ -309,15 +309,22 @@ DataCase floatTaggedCase(const char* name, Container container, int bits)
             writesNothing};
 }
 
+// Every step of 16 bits, mono, copies times over.
+IntegerSamples repeatedSteps(int copies)
+{
+    const auto steps = everyStep(16, 1)[0];
+    IntegerSamples samples(1);
+    for (int copy = 0; copy < copies; ++copy)
+        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+    return samples;
+}
+
 // Seconds of samples in a file whose header says 1 Hz: the meter's twin then runs in blocks of
 // one sample, far slower than the render's blocks of 512, and is still running when the render
 // is done.
 IntegerSamples writeOneHertz(const juce::File& folder)
 {
-    const auto steps = everyStep(16, 1)[0];
-    IntegerSamples samples(1);
-    for (int copy = 0; copy < 22; ++copy)
-        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+    const auto samples = repeatedSteps(22);
 
     writeChunks(folder.getChildFile("in.wav"), Container::wav,
                 {wavFormatChunk(1, 1, 1, 16), sampleChunk(Container::wav, samples, 16, true)});
@@ -370,13 +377,31 @@ DataCase claimingListCase(const char* name, Container container, const char* id,
             holdsExactly};
 }
 
+// Every step of an integer depth in an AIFC file of the named encoding ("sowt" is
+// little-endian), passed through with --bypass into 32-bit AIFF.
+DataCase aifcCase(const char* name, int bits, int numChannels, const char* compression)
+{
+    return {name,
+            [=](const juce::File& folder)
+            {
+                const auto samples = everyStep(bits, numChannels);
+                writeChunks(
+                    folder.getChildFile("in.aif"), Container::aifc,
+                    {aiffCommonChunk(numChannels, (int)samples[0].size(), bits, compression),
+                     sampleChunk(Container::aifc, samples, bits,
+                                 std::strcmp(compression, "sowt") == 0)});
+                return samples;
+            },
+            {"--bypass", "in.aif", "out.aif"},
+            0,
+            "",
+            holdsExactlyAt(32)};
+}
+
 // An AIFC file of a minute of samples whose 'MARK' chunk claims 65,535 markers in 2 bytes.
 IntegerSamples writeLongFileWithClaimingMarkers(const juce::File& folder)
 {
-    const auto steps = everyStep(16, 1)[0];
-    IntegerSamples samples(1);
-    for (int copy = 0; copy < 44; ++copy)
-        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+    const auto samples = repeatedSteps(44);
 
     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
                 {aiffCommonChunk(1, (int)samples[0].size(), 16, "NONE"),
@@ -736,33 +761,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "48000 Hz, then 8-bit, 1 channel, 22050 Hz)",
                  writesNothing},
         containerCase("Aiff25", Container::aiff, 25, 1),
-        containerCase("Aiff32", Container::aiff, 32, 2),
-        DataCase{"Aifc28BigEndian",
-                 [](const juce::File& folder)
-                 {
-                     const auto samples = everyStep(28, 1);
-                     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
-                                 {aiffCommonChunk(1, (int)samples[0].size(), 28, "twos"),
-                                  sampleChunk(Container::aifc, samples, 28, false)});
-                     return samples;
-                 },
-                 {"--bypass", "in.aif", "out.aif"},
-                 0,
-                 "",
-                 holdsExactlyAt(32)},
-        DataCase{"Aifc32LittleEndian",
-                 [](const juce::File& folder)
-                 {
-                     const auto samples = everyStep(32, 2);
-                     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
-                                 {aiffCommonChunk(2, (int)samples[0].size(), 32, "sowt"),
-                                  sampleChunk(Container::aifc, samples, 32, true)});
-                     return samples;
-                 },
-                 {"--bypass", "in.aif", "out.aif"},
-                 0,
-                 "",
-                 holdsExactlyAt(32)},
+        containerCase("Aiff32", Container::aiff, 32, 2), aifcCase("Aifc28BigEndian", 28, 1, "twos"),
+        aifcCase("Aifc32LittleEndian", 32, 2, "sowt"),
         DataCase{"AifcFloat",
                  [](const juce::File& folder)
                  {
