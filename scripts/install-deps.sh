@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lv2-dev lilv-utils liblilv-dev
   alsa-utils
+  # The renderer's tests encode FLAC files of depths that JUCE's FLAC writer does not write.
+  flac
   xvfb xauth fonts-dejavu-core
   xdotool
   # Clang's sanitizer runtimes (ThreadSanitizer's among them) are only recommended by clang.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the vector, DSP and processor tests, and the LV2 plug-in with its lilv host tests,
-# with AddressSanitizer and UndefinedBehaviorSanitizer into ./build-sanitize and runs them;
+# Builds the vector, DSP and processor tests, the LV2 plug-in with its lilv host tests, and the
+# renderer with its tests (which read WAV, AIFF and FLAC files), with AddressSanitizer and UndefinedBehaviorSanitizer into ./build-sanitize and runs them;
 # the first finding fails the run. Run ./scripts/install-deps.sh (or ./scripts/test.sh) once before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,5 +10,6 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # The LV2 plug-in too, hosted through lilv by its own tests, which hand it hostile states and
-# events.
-./scripts/run-sanitized-tests.sh build-sanitize -DZOR551_SANITIZE=ON -- zor551_lv2_host_tests
+# events; and the renderer, run on damaged and hand-made files by its tests.
+./scripts/run-sanitized-tests.sh build-sanitize -DZOR551_SANITIZE=ON -- zor551_lv2_host_tests \
+    zor551_render_tests

@@ -1,6 +1,7 @@
 #include "HandMadeFiles.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace
@@ -29,15 +30,38 @@ Chunk wavFormatChunk(int formatTag, int numChannels, int sampleRate, int bitsPer
     return {"fmt ", body.getMemoryBlock()};
 }
 
-Chunk aiffCommonChunk(int numChannels, int numFrames, int bitsPerSample, const char* compression)
+Chunk wavExtensibleFormatChunk(int numChannels, int containerBits, int validBits)
+{
+    const int bytesPerFrame = numChannels * containerBits / 8;
+    juce::MemoryOutputStream body;
+    body.writeShort((short)0xfffe);
+    body.writeShort((short)numChannels);
+    body.writeInt(48000);
+    body.writeInt(48000 * bytesPerFrame);
+    body.writeShort((short)bytesPerFrame);
+    body.writeShort((short)containerBits);
+    body.writeShort(22); // the extension's size
+    body.writeShort((short)validBits);
+    body.writeInt(numChannels == 1 ? 4 : 3); // centre, or left and right
+    // The integer PCM sub-format: 00000001-0000-0010-8000-00aa00389b71.
+    const unsigned char pcm[16] = {1,    0, 0, 0,    0, 0,    0x10, 0,
+                                   0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
+    body.write(pcm, sizeof pcm);
+    return {"fmt ", body.getMemoryBlock()};
+}
+
+Chunk aiffCommonChunk(int numChannels, int numFrames, int bitsPerSample, const char* compression,
+                      double sampleRate)
 {
     juce::MemoryOutputStream body;
     body.writeShortBigEndian((short)numChannels);
     body.writeIntBigEndian(numFrames);
     body.writeShortBigEndian((short)bitsPerSample);
-    // 48000 as an 80-bit extended number: exponent 16383 + 15, mantissa 0xBB80 << 48.
-    const unsigned char rate[10] = {0x40, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0};
-    body.write(rate, sizeof rate);
+    // The rate as an 80-bit extended number: a biased exponent, then 64 bits of mantissa whose
+    // top bit stands for 2^exponent (48000 is 16383 + 15 and 0xBB80 << 48).
+    const int exponent = (int)std::floor(std::log2(sampleRate));
+    body.writeShortBigEndian((short)(16383 + exponent));
+    body.writeInt64BigEndian((juce::int64)(juce::uint64)std::ldexp(sampleRate, 63 - exponent));
 
     if (compression != nullptr)
     {
@@ -101,23 +125,36 @@ void writeChunks(const juce::File& file, Container container, const std::vector<
         throw std::runtime_error("cannot write " + file.getFullPathName().toStdString());
 }
 
+double readAiffSampleRate(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData(data);
+    const auto* bytes = static_cast<const unsigned char*>(data.getData());
+
+    for (size_t i = 12; i + 26 <= data.getSize(); ++i)
+        if (std::memcmp(bytes + i, "COMM", 4) == 0)
+        {
+            const auto* rate = bytes + i + 16;
+            juce::uint64 mantissa = 0;
+            for (int byte = 2; byte < 10; ++byte)
+                mantissa = (mantissa << 8) | rate[byte];
+            return std::ldexp((double)mantissa, ((rate[0] & 0x7f) << 8 | rate[1]) - 16383 - 63);
+        }
+    throw std::runtime_error("no COMM chunk in " + file.getFullPathName().toStdString());
+}
+
+void encodeFlac(const juce::File& wav, const juce::File& flac)
+{
+    juce::ChildProcess encoder;
+    if (!encoder.start(juce::StringArray{"flac", "-s", "-f", wav.getFullPathName(), "-o",
+                                         flac.getFullPathName()}) ||
+        !encoder.waitForProcessToFinish(60000) || encoder.getExitCode() != 0)
+        throw std::runtime_error("flac could not encode " + wav.getFullPathName().toStdString());
+}
+
 void writePcmWav(const juce::File& file, const IntegerSamples& samples, int bitsPerSample)
 {
     writeChunks(file, Container::wav,
                 {wavFormatChunk(1, (int)samples.size(), 48000, bitsPerSample),
                  sampleChunk(Container::wav, samples, bitsPerSample, true)});
-}
-
-void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples)
-{
-    IntegerSamples integers((size_t)samples.getNumChannels());
-
-    for (int channel = 0; channel < samples.getNumChannels(); ++channel)
-        for (int i = 0; i < samples.getNumSamples(); ++i)
-            integers[(size_t)channel].push_back(
-                (int)std::lround(samples.getSample(channel, i) * 2147483647.0 * 0.5));
-
-    writeChunks(file, Container::aiff,
-                {aiffCommonChunk(samples.getNumChannels(), samples.getNumSamples(), 32),
-                 sampleChunk(Container::aiff, integers, 32, false)});
 }

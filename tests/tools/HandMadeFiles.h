@@ -26,9 +26,16 @@ enum class Container
 // The format chunk of a WAV file: formatTag 1 is integer PCM, 3 is IEEE float.
 Chunk wavFormatChunk(int formatTag, int numChannels, int sampleRate, int bitsPerSample);
 
-// The COMM chunk of a 48 kHz AIFF (compression nullptr) or AIFC file.
+// The format chunk of a WAV file in the extensible format: integer PCM samples of validBits in
+// containers of containerBits.
+Chunk wavExtensibleFormatChunk(int numChannels, int containerBits, int validBits);
+
+// The COMM chunk of an AIFF (compression nullptr) or AIFC file.
 Chunk aiffCommonChunk(int numChannels, int numFrames, int bitsPerSample,
-                      const char* compression = nullptr);
+                      const char* compression = nullptr, double sampleRate = 48000.0);
+
+// The rate that an AIFF file's first COMM chunk states, read from its bytes.
+double readAiffSampleRate(const juce::File& file);
 
 // The data (WAV) or SSND (AIFF) chunk: the frames in turn, each sample in (bitsPerSample + 7) / 8
 // bytes taken from the top of its left-justified 32 bits.
@@ -43,5 +50,6 @@ void writeChunks(const juce::File& file, Container container, const std::vector<
 // A 48 kHz PCM WAV file of integer samples of any depth from 1 to 32 bits.
 void writePcmWav(const juce::File& file, const IntegerSamples& samples, int bitsPerSample);
 
-// A 48 kHz AIFF file of 32-bit integer samples, a depth that JUCE reads but does not write.
-void write32BitAiff(const juce::File& file, const juce::AudioBuffer<float>& samples);
+// Encodes a WAV file into a FLAC file with the `flac` program, which keeps any depth from 4 to
+// 32 bits.
+void encodeFlac(const juce::File& wav, const juce::File& flac);

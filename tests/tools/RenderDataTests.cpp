@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -202,9 +203,10 @@ struct DataCase
     int exitCode;
     std::string message; // on standard error; empty: nothing at all there
     Check check;
-    // When not 0: sent once the render has written its last block (its progress shows 100 %),
-    // while the meter's twin processor still runs.
+    // When not 0: sent once standard error shows signalAfter (by default once the render has
+    // written its last block, its progress at 100 %, while the meter's twin still runs).
     int signal = 0;
+    std::string signalAfter = "100%";
 };
 
 std::ostream& operator<<(std::ostream& stream, const DataCase& c)
@@ -219,7 +221,7 @@ SetUp writeSteps(const char* format, const char* fileName, int bits, int numChan
 {
     return [=](const juce::File& folder)
     {
-        const auto file = folder.getChildFile(fileName);
+        const auto file = folder.getChildFile(juce::String::fromUTF8(fileName));
         const auto samples = everyStep(bits, numChannels);
         writeIntegerFile(file, *createFormat(format), samples, bits);
         return damage ? firstFrames(samples, damage(file, samples[0].size())) : samples;
@@ -307,15 +309,22 @@ DataCase floatTaggedCase(const char* name, Container container, int bits)
             writesNothing};
 }
 
+// Every step of 16 bits, mono, copies times over.
+IntegerSamples repeatedSteps(int copies)
+{
+    const auto steps = everyStep(16, 1)[0];
+    IntegerSamples samples(1);
+    for (int copy = 0; copy < copies; ++copy)
+        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+    return samples;
+}
+
 // Seconds of samples in a file whose header says 1 Hz: the meter's twin then runs in blocks of
 // one sample, far slower than the render's blocks of 512, and is still running when the render
 // is done.
 IntegerSamples writeOneHertz(const juce::File& folder)
 {
-    const auto steps = everyStep(16, 1)[0];
-    IntegerSamples samples(1);
-    for (int copy = 0; copy < 22; ++copy)
-        samples[0].insert(samples[0].end(), steps.begin(), steps.end());
+    const auto samples = repeatedSteps(22);
 
     writeChunks(folder.getChildFile("in.wav"), Container::wav,
                 {wavFormatChunk(1, 1, 1, 16), sampleChunk(Container::wav, samples, 16, true)});
@@ -337,6 +346,152 @@ IntegerSamples writeNotANumbers(const juce::File& folder)
     return samples;
 }
 
+// A list chunk whose count, at its start, claims entries that the chunk does not hold.
+Chunk claimingChunk(const char* id, juce::uint32 claimed, bool littleEndian)
+{
+    juce::MemoryOutputStream body;
+    if (std::strcmp(id, "cue ") == 0)
+        body.writeInt((int)claimed);
+    else if (littleEndian)
+        body.writeShort((short)claimed);
+    else
+        body.writeShortBigEndian((short)claimed);
+    return {id, body.getMemoryBlock()};
+}
+
+// A case with a metadata list that claims more entries than its chunk holds, put before the
+// samples: the file renders at once with a warning, and --bypass gives its samples back.
+DataCase claimingListCase(const char* name, Container container, const char* id,
+                          juce::uint32 claimed, const std::string& warning)
+{
+    const bool wav = container == Container::wav;
+    return {name,
+            writeChunkFile(
+                container, 16, 2,
+                [=](Chunk format, Chunk samples) {
+                    return std::vector<Chunk>{format, claimingChunk(id, claimed, wav), samples};
+                }),
+            {"--bypass", wav ? "in.wav" : "in.aif", wav ? "out.wav" : "out.aif"},
+            0,
+            "warning: " + warning,
+            holdsExactly};
+}
+
+// Every step of an integer depth in an AIFC file of the named encoding ("sowt" is
+// little-endian), passed through with --bypass into 32-bit AIFF.
+DataCase aifcCase(const char* name, int bits, int numChannels, const char* compression)
+{
+    return {name,
+            [=](const juce::File& folder)
+            {
+                const auto samples = everyStep(bits, numChannels);
+                writeChunks(
+                    folder.getChildFile("in.aif"), Container::aifc,
+                    {aiffCommonChunk(numChannels, (int)samples[0].size(), bits, compression),
+                     sampleChunk(Container::aifc, samples, bits,
+                                 std::strcmp(compression, "sowt") == 0)});
+                return samples;
+            },
+            {"--bypass", "in.aif", "out.aif"},
+            0,
+            "",
+            holdsExactlyAt(32)};
+}
+
+// An AIFC file of a minute of samples whose 'MARK' chunk claims 65,535 markers in 2 bytes.
+IntegerSamples writeLongFileWithClaimingMarkers(const juce::File& folder)
+{
+    const auto samples = repeatedSteps(44);
+
+    writeChunks(folder.getChildFile("in.aif"), Container::aifc,
+                {aiffCommonChunk(1, (int)samples[0].size(), 16, "NONE"),
+                 claimingChunk("MARK", 65535, false),
+                 sampleChunk(Container::aifc, samples, 16, false)});
+    return samples;
+}
+
+// An RF64 file of 4800 stereo 16-bit frames: a 'ds64' chunk after WAVE with the data's size,
+// the format chunk, then a second 'ds64' whose data size is laterDataBytes, then the data,
+// whose 32-bit size says "see ds64". With firstDataBytes given, the first states that instead.
+SetUp writeRf64(std::int64_t laterDataBytes, std::optional<std::int64_t> firstDataBytes = {})
+{
+    return [=](const juce::File& folder)
+    {
+        const auto samples = firstFrames(everyStep(16, 2), 4800);
+        auto data = sampleChunk(Container::wav, samples, 16, true);
+        // The size of the whole after its 8-byte header: WAVE, two ds64, fmt and data chunks.
+        const auto riffBytes = 4 + 2 * (8 + 28) + (8 + 16) + 8 + (std::int64_t)data.body.getSize();
+        const auto ds64 = [&](std::int64_t dataBytes)
+        {
+            juce::MemoryOutputStream body;
+            body.writeInt64(riffBytes);
+            body.writeInt64(dataBytes);
+            body.writeInt64(4800);
+            body.writeInt(0); // no table
+            return Chunk{"ds64", body.getMemoryBlock()};
+        };
+        const auto file = folder.getChildFile("in.wav");
+        const auto dataBytes = (std::int64_t)data.body.getSize();
+        data.claimedSize = 0xFFFFFFFF;
+        writeChunks(file, Container::wav,
+                    {ds64(firstDataBytes.value_or(dataBytes)), wavFormatChunk(1, 2, 48000, 16),
+                     ds64(laterDataBytes), data},
+                    0xFFFFFFFF);
+
+        juce::MemoryBlock bytes;
+        file.loadFileAsData(bytes);
+        bytes.copyFrom("RF64", 0, 4);
+        file.replaceWithData(bytes.getData(), bytes.getSize());
+        return samples;
+    };
+}
+
+// A case of every step of bits written by `flac`, from a WAV file of the extensible format;
+// --bypass gives them back exactly in the FLAC writer's next depth.
+DataCase flacDepthCase(const char* name, int bits, int numChannels, int writtenBits)
+{
+    return {name,
+            [=](const juce::File& folder)
+            {
+                const auto samples = everyStep(bits, numChannels);
+                const int containerBits = (bits + 7) / 8 * 8;
+                const auto wav = folder.getChildFile("source.wav");
+                writeChunks(wav, Container::wav,
+                            {wavExtensibleFormatChunk(numChannels, containerBits, bits),
+                             sampleChunk(Container::wav, samples, bits, true)});
+                encodeFlac(wav, folder.getChildFile("in.flac"));
+                wav.deleteFile();
+                return samples;
+            },
+            {"--bypass", "in.flac", "out.flac"},
+            0,
+            "",
+            holdsExactlyAt(writtenBits)};
+}
+
+// Every step of 16 bits in an AIFF file at 11,025.5 Hz.
+IntegerSamples writeAiffAtFractionalRate(const juce::File& folder)
+{
+    const auto samples = everyStep(16, 1);
+    writeChunks(folder.getChildFile("in.aif"), Container::aiff,
+                {aiffCommonChunk(1, (int)samples[0].size(), 16, nullptr, 11025.5),
+                 sampleChunk(Container::aiff, samples, 16, false)});
+    return samples;
+}
+
+// holdsExactly, in a file whose header states the rate as given.
+Check holdsExactlyAtRate(double sampleRate)
+{
+    return [=](const juce::File& output, const IntegerSamples& expected)
+    {
+        holdsExactly(output, expected);
+        if (output.hasFileExtension("aif"))
+            EXPECT_EQ(readAiffSampleRate(output), sampleRate);
+        else
+            EXPECT_EQ(readAudioFile(output).sampleRate, sampleRate);
+    };
+}
+
 class RenderData : public RenderFixture, public ::testing::WithParamInterface<DataCase>
 {
 };
@@ -353,7 +508,7 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
     else
     {
         RendererProcess process(c.arguments, folder.path(), {true, false});
-        ASSERT_TRUE(process.waitForError("100%"));
+        ASSERT_TRUE(process.waitForError(c.signalAfter));
         process.sendSignal(c.signal);
         result = process.finish();
     }
@@ -373,7 +528,8 @@ TEST_P(RenderData, ExitsWithItsMessageAndOutput)
     else
         EXPECT_TRUE(snapshotFolder(folder.getFile()) == before) << "the folder changed";
 
-    c.check(file(c.arguments.back().c_str()), expected);
+    c.check(folder.getFile().getChildFile(juce::String::fromUTF8(c.arguments.back().c_str())),
+            expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -546,7 +702,107 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "warning: 3 input samples are NaN or infinite; the output may be NaN or "
                  "silent from each of them to the end of its block\n",
-                 spoilsTheirBlocksOnly}),
+                 spoilsTheirBlocksOnly},
+        claimingListCase("WavCueClaimsMillions", Container::wav, "cue ", 0xFFFFFF,
+                         "the input's 'cue ' chunk claims 16777215 cue points but holds 0; "
+                         "only those are kept\n"),
+        claimingListCase("AiffCommentsClaimThousands", Container::aiff, "COMT", 25000,
+                         "the input's 'COMT' chunk claims 25000 comments but holds 0; only "
+                         "those are kept\n"),
+        claimingListCase("AiffMarkersClaimTheMost", Container::aiff, "MARK", 65535,
+                         "the input's 'MARK' chunk claims 65535 markers but holds 0; only those "
+                         "are kept\n"),
+        DataCase{"TerminateAfterMarkersClaimTheMost",
+                 writeLongFileWithClaimingMarkers,
+                 {"--block", "1", "in.aif", "out.aif"},
+                 130,
+                 "interrupted; no output written",
+                 writesNothing,
+                 SIGTERM,
+                 "warning:"},
+        DataCase{"Rf64LaterDs64Negative",
+                 writeRf64(-8),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactlyAt(16)},
+        DataCase{"Rf64LaterDs64Lowest",
+                 writeRf64(std::numeric_limits<std::int64_t>::min()),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactlyAt(16)},
+        DataCase{"Rf64Ds64Negative",
+                 writeRf64(-8, -8),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "the input 'in.wav' is damaged: its 'ds64' chunk gives the audio data a size "
+                 "of -8 bytes",
+                 writesNothing},
+        DataCase{"WavFormatAfterDataIsIgnored",
+                 writeChunkFile(
+                     Container::wav, 16, 2,
+                     [](Chunk format, Chunk samples) {
+                         return std::vector<Chunk>{format, samples, wavFormatChunk(1, 1, 22050, 8)};
+                     }),
+                 {"--bypass", "in.wav", "out.wav"},
+                 0,
+                 "",
+                 holdsExactlyAtRate(48000.0)},
+        DataCase{"WavFormatsBeforeDataDisagree",
+                 writeChunkFile(
+                     Container::wav, 16, 2,
+                     [](Chunk format, Chunk samples) {
+                         return std::vector<Chunk>{format, wavFormatChunk(1, 1, 22050, 8), samples};
+                     }),
+                 {"in.wav", "out.wav"},
+                 inputError,
+                 "the input 'in.wav' is damaged: its 'fmt ' chunks disagree (16-bit, 2 channels, "
+                 "48000 Hz, then 8-bit, 1 channel, 22050 Hz)",
+                 writesNothing},
+        containerCase("Aiff25", Container::aiff, 25, 1),
+        containerCase("Aiff32", Container::aiff, 32, 2), aifcCase("Aifc28BigEndian", 28, 1, "twos"),
+        aifcCase("Aifc32LittleEndian", 32, 2, "sowt"),
+        DataCase{"AifcFloat",
+                 [](const juce::File& folder)
+                 {
+                     const auto samples = floatSamples();
+                     writeChunks(folder.getChildFile("in.aif"), Container::aifc,
+                                 {aiffCommonChunk(1, (int)samples[0].size(), 32, "fl32"),
+                                  sampleChunk(Container::aifc, samples, 32, false)});
+                     return samples;
+                 },
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 [](const juce::File& output, const IntegerSamples& expected)
+                 {
+                     holdsExactly(output, expected);
+                     const auto written = readAudioFile(output);
+                     EXPECT_EQ(written.formatName, "AIFF file");
+                     EXPECT_TRUE(written.usesFloatingPointData);
+                 }},
+        flacDepthCase("Flac8", 8, 1, 16), flacDepthCase("Flac12", 12, 2, 16),
+        flacDepthCase("Flac20", 20, 1, 24),
+        DataCase{"Utf8FileNames",
+                 writeSteps("WAV", "ünï©ødé.wav", 16, 1),
+                 {"--bypass", "ünï©ødé.wav", "ü-out.wav"},
+                 0,
+                 "",
+                 holdsExactly},
+        DataCase{"AiffFractionalRate",
+                 writeAiffAtFractionalRate,
+                 {"--bypass", "in.aif", "out.aif"},
+                 0,
+                 "",
+                 holdsExactlyAtRate(11025.5)},
+        DataCase{"AiffFractionalRateToWav",
+                 writeAiffAtFractionalRate,
+                 {"--float", "--bypass", "in.aif", "out.wav"},
+                 0,
+                 "warning: the input's sample rate, 11025.5 Hz, is no whole number, which WAV "
+                 "files cannot store; the output states 11026 Hz\n",
+                 holdsAsFloats}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderFixture, SummaryCountsSamplesThatAreNotNumbers)

@@ -222,6 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"input.wav", "existing.wav"},
                   outputError,
                   "the output 'existing.wav' already exists; use --force to replace it"},
+        ErrorCase{"OutputIsLinkToNothing",
+                  [](auto& f)
+                  {
+                      ASSERT_EQ(::symlink("nowhere.wav",
+                                          f.getChildFile("gone.wav").getFullPathName().toRawUTF8()),
+                                0);
+                  },
+                  {"input.wav", "gone.wav"},
+                  outputError,
+                  "the output 'gone.wav' already exists; use --force to replace it"},
         ErrorCase{"OutputFolderMissing",
                   noSetUp,
                   {"input.wav", "missing/out.wav"},

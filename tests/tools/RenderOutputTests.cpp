@@ -122,19 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderFixture, DepthsTheFormatCannotWriteNeedFloat)
 {
-    write32BitAiff(file("deep.aiff"), voiceSamples(2, 9600));
-    const auto input = readAudioFile(file("deep.aiff"));
+    // FLAC holds 32-bit samples, which JUCE's FLAC writer cannot write.
+    IntegerSamples deep(2);
+    const auto voice = voiceSamples(2, 9600);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < voice.getNumSamples(); ++i)
+            deep[(size_t)channel].push_back(
+                (int)std::lround(voice.getSample(channel, i) * 2147483647.0 * 0.5));
+    writePcmWav(file("deep.wav"), deep, 32);
+    encodeFlac(file("deep.wav"), file("deep.flac"));
+    const auto input = readAudioFile(file("deep.flac"));
     ASSERT_EQ(input.bitsPerSample, 32);
 
-    const auto refused = render({"deep.aiff", "out.aiff"});
+    const auto refused = render({"deep.flac", "out.flac"});
     EXPECT_EQ(refused.exitCode, 4);
-    EXPECT_NE(refused.err.find("zor551-render: cannot write 32-bit AIFF files; use --float to "
+    EXPECT_NE(refused.err.find("zor551-render: cannot write 32-bit FLAC files; use --float to "
                                "write 32-bit float WAV instead"),
               std::string::npos)
         << refused.err;
-    EXPECT_FALSE(file("out.aiff").exists());
+    EXPECT_FALSE(file("out.flac").exists());
 
-    const auto result = render({"--float", "--bypass", "deep.aiff", "out.wav"});
+    const auto result = render({"--float", "--bypass", "deep.flac", "out.wav"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto output = readAudioFile(file("out.wav"));
     EXPECT_EQ(output.formatName, "WAV file");

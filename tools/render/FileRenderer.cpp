@@ -1,6 +1,5 @@
 #include "tools/render/FileRenderer.h"
 
-#include "tools/render/Interruption.h"
 #include "tools/render/ProcessorSetup.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/SampleConversion.h"
@@ -104,9 +103,6 @@ juce::int64 FileRenderer::render(juce::AudioFormatReader& reader, juce::int64 nu
 
     for (juce::int64 position = 0; position < numFrames;)
     {
-        if (hooks.stopRequested != nullptr)
-            throwIfInterrupted(*hooks.stopRequested);
-
         const int numSamples = (int)juce::jmin((juce::int64)blockSize, numFrames - position);
         auto& buffer = block.read(reader, position, numSamples);
         numNonFinite += countNonFinite(buffer);

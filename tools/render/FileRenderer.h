@@ -3,7 +3,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 
 namespace Zor551Render
@@ -20,7 +19,6 @@ public:
     struct Hooks
     {
         std::function<void(double fractionDone)> progress; // after each block
-        const std::atomic<bool>* stopRequested = nullptr;  // checked before each block
     };
 
     FileRenderer(juce::AudioProcessor& processor, Hooks hooks);
@@ -28,8 +26,7 @@ public:
     // Renders the first numFrames frames of the reader; returns how many of the input samples
     // read were NaN or infinite. Throws RenderError:
     // ExitCode::badInput when the processor refuses the file's channel layout,
-    // ExitCode::renderFailed when reading or writing fails, ExitCode::interrupted when a stop
-    // was requested.
+    // ExitCode::renderFailed when reading or writing fails.
     juce::int64 render(juce::AudioFormatReader& reader, juce::int64 numFrames,
                        juce::AudioFormatWriter& writer, int blockSize);
 

@@ -1,6 +1,5 @@
 #include "tools/render/GainReductionMeter.h"
 
-#include "tools/render/Interruption.h"
 #include "tools/render/ProcessorSetup.h"
 #include "tools/render/RenderError.h"
 
@@ -29,9 +28,8 @@ int longestBlock(double sampleRate) noexcept
 
 GainReductionMeter::GainReductionMeter(juce::AudioProcessor& processorToUse,
                                        std::function<double()> readMeter,
-                                       juce::AudioFormatReader& reader, juce::int64 numFrames,
-                                       const std::atomic<bool>& stopFlag)
-    : processor(processorToUse), readGainReductionDb(std::move(readMeter)), stopRequested(stopFlag)
+                                       juce::AudioFormatReader& reader, juce::int64 numFrames)
+    : processor(processorToUse), readGainReductionDb(std::move(readMeter))
 {
     prepareForFile(processor, (int)reader.numChannels, reader.sampleRate,
                    longestBlock(reader.sampleRate));
@@ -49,9 +47,7 @@ GainReductionMeter::~GainReductionMeter()
 
 GainReductionStats GainReductionMeter::getResult()
 {
-    auto stats = result.get();
-    throwIfInterrupted(stopRequested);
-    return stats;
+    return result.get();
 }
 
 GainReductionStats GainReductionMeter::measure(juce::AudioFormatReader& reader,
@@ -66,7 +62,7 @@ GainReductionStats GainReductionMeter::measure(juce::AudioFormatReader& reader,
 
     for (juce::int64 reading = 1; start < numFrames; ++reading)
     {
-        if (abandoned.load() || stopRequested.load())
+        if (abandoned.load())
             break;
 
         const auto end = juce::jmin(numFrames, endOfReading(reading, sampleRate));

@@ -25,18 +25,17 @@ class GainReductionMeter
 {
 public:
     // Prepares the processor (set up like the rendering one) for the reader's file and starts
-    // measuring its first numFrames frames at once. The processor, the reader and the stop flag
-    // must outlive this object. Throws RenderError with ExitCode::badInput when the processor
+    // measuring its first numFrames frames at once. The processor and the reader must outlive
+    // this object. Throws RenderError with ExitCode::badInput when the processor
     // refuses the file's channel count.
     GainReductionMeter(juce::AudioProcessor& processor, std::function<double()> readGainReductionDb,
-                       juce::AudioFormatReader& reader, juce::int64 numFrames,
-                       const std::atomic<bool>& stopRequested);
+                       juce::AudioFormatReader& reader, juce::int64 numFrames);
 
     // Stops measuring if it has not finished, and waits for the thread.
     ~GainReductionMeter();
 
-    // Waits for the measurement. Throws RenderError: ExitCode::renderFailed when reading the
-    // input failed, ExitCode::interrupted when a stop was requested (which ends it early).
+    // Waits for the measurement. Throws RenderError with ExitCode::renderFailed when reading the
+    // input failed.
     GainReductionStats getResult();
 
 private:
@@ -44,7 +43,6 @@ private:
 
     juce::AudioProcessor& processor;
     std::function<double()> readGainReductionDb;
-    const std::atomic<bool>& stopRequested;
     std::atomic<bool> abandoned{false};
     std::future<GainReductionStats> result;
 

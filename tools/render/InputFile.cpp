@@ -1,6 +1,8 @@
 #include "tools/render/InputFile.h"
 
 #include "tools/render/FlacFrameCount.h"
+#include "tools/render/HeldCountStream.h"
+#include "tools/render/MetadataLists.h"
 #include "tools/render/PcmDataReader.h"
 #include "tools/render/RenderError.h"
 
@@ -16,6 +18,28 @@ constexpr unsigned int maximumChannels = 2;
 [[noreturn]] void failInput(const juce::String& message)
 {
     throw RenderError(ExitCode::badInput, message.toStdString());
+}
+
+// Refuses what the renderer cannot read, as the file's header describes it.
+void checkHeader(const juce::AudioFormatReader& reader, const juce::String& path)
+{
+    if (reader.numChannels < 1 || !(reader.sampleRate > 0.0) || !std::isfinite(reader.sampleRate) ||
+        reader.lengthInSamples < 0)
+        failInput("the input '" + path + "' has a damaged header");
+
+    if (reader.numChannels > maximumChannels)
+        failInput("the input '" + path + "' has " + juce::String(reader.numChannels) +
+                  " channels; ZOR551 processes mono and stereo only");
+
+    if (reader.bitsPerSample < 1 || reader.bitsPerSample > 32)
+        failInput("the input '" + path + "' has " + juce::String(reader.bitsPerSample) +
+                  "-bit samples; ZOR551 reads samples of 1 to 32 bits");
+
+    // Float samples have 32 bits; read as floats, other sizes would be noise of any size.
+    if (reader.usesFloatingPointData && reader.bitsPerSample != 32)
+        failInput("the input '" + path + "' is damaged: its header marks the samples as floating " +
+                  "point but gives them " + juce::String(reader.bitsPerSample) +
+                  " bits; floating-point samples have 32");
 }
 
 } // namespace
@@ -37,11 +61,16 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     if (!file.existsAsFile())
         failInput("cannot find the input file '" + path + "'");
 
-    auto stream = std::make_unique<juce::FileInputStream>(file);
+    auto fileStream = std::make_unique<juce::FileInputStream>(file);
 
-    if (stream->failedToOpen())
+    if (fileStream->failedToOpen())
         failInput("cannot read the input file '" + path +
-                  "': " + stream->getStatus().getErrorMessage());
+                  "': " + fileStream->getStatus().getErrorMessage());
+
+    pcmLayout = inspectPcmData(file);
+    std::unique_ptr<juce::InputStream> stream = std::move(fileStream);
+    if (pcmLayout.has_value())
+        stream = std::make_unique<HeldCountStream>(std::move(stream), *pcmLayout);
 
     // Recognise the format by content, as a host does, whatever the file's extension says.
     for (auto* candidate : formatManager)
@@ -60,40 +89,27 @@ InputFile::InputFile(const juce::String& path) : file(resolvePath(path))
     if (reader == nullptr)
         failInput("the input '" + path + "' is not a WAV, AIFF or FLAC file, or is damaged");
 
-    if (reader->numChannels < 1 || !(reader->sampleRate > 0.0) ||
-        !std::isfinite(reader->sampleRate) || reader->lengthInSamples < 0)
-        failInput("the input '" + path + "' has a damaged header");
-
-    if (reader->numChannels > maximumChannels)
-        failInput("the input '" + path + "' has " + juce::String(reader->numChannels) +
-                  " channels; ZOR551 processes mono and stereo only");
-
-    if (reader->bitsPerSample < 1 || reader->bitsPerSample > 32)
-        failInput("the input '" + path + "' has " + juce::String(reader->bitsPerSample) +
-                  "-bit samples; ZOR551 reads samples of 1 to 32 bits");
-
-    // Float samples have 32 bits; read as floats, other sizes would be noise of any size.
-    if (reader->usesFloatingPointData && reader->bitsPerSample != 32)
-        failInput("the input '" + path + "' is damaged: its header marks the samples as floating " +
-                  "point but gives them " + juce::String(reader->bitsPerSample) +
-                  " bits; floating-point samples have 32");
-
-    pcmLayout = inspectPcmData(file);
-
     if (pcmLayout.has_value())
     {
         if (!pcmLayout->found())
             failInput("no audio found in the input '" + path + "': " + pcmLayout->problem);
 
-        auto pcmReader = createPcmReader(*reader);
-        numFrames = pcmReader->countFramesPresent();
-        reader = std::move(pcmReader);
+        if (pcmLayout->damage.isNotEmpty())
+            failInput("the input '" + path + "' is damaged: " + pcmLayout->damage);
+
+        reader = createPcmReader(*reader);
+        warnings.addArray(
+            limitMetadataLists(reader->metadataValues, *pcmLayout,
+                               dynamic_cast<juce::AiffAudioFormat*>(format) != nullptr));
     }
+
+    checkHeader(*reader, path);
+
+    if (auto* pcmReader = dynamic_cast<PcmDataReader*>(reader.get()))
+        numFrames = pcmReader->countFramesPresent();
     else
-    {
         // FLAC frames are counted by decoding them.
         numFrames = juce::jmin(reader->lengthInSamples, countFlacFrames(file));
-    }
 
     if (reader->lengthInSamples == 0)
         failInput("no audio found in the input '" + path + "': its header gives it no samples");

@@ -12,12 +12,13 @@ namespace Zor551Render
 
 // The audio file to render: a WAV, AIFF or FLAC file with one or two channels, recognised by
 // its content. WAV and AIFF samples are read by PcmDataReader from wherever the file's chunks
-// put them; JUCE's readers give the rest (rate, channels, depth, metadata) and read FLAC.
+// put them, as the format chunk before them describes them; JUCE's readers give the metadata
+// (shown the lists' counts that their chunks hold, HeldCountStream.h) and read FLAC.
 // The constructor throws RenderError with ExitCode::badInput when the file is missing, cannot
 // be read, is in no supported format, has more than two channels, has samples of more than 32
-// bits or float samples of other than 32, holds no audio data that can be found, or holds none
-// of the audio that its header promises. A file that holds only part of it is rendered as far
-// as it goes, with a warning.
+// bits or float samples of other than 32, has format chunks that disagree or an RF64 data size
+// below zero, holds no audio data that can be found, or holds none of the audio that its header
+// promises. A file that holds only part of it is rendered as far as it goes, with a warning.
 class InputFile
 {
 public:

@@ -65,8 +65,8 @@ int run(const juce::StringArray& arguments)
         return (int)ExitCode::success;
     }
 
-    // From here on Ctrl-C stops the render cleanly instead of leaving a temporary file.
-    const auto& stopRequested = watchForInterruption();
+    // From here on Ctrl-C ends the program at once, leaving no temporary file behind.
+    exitOnInterruption();
     auto processor = createProcessor();
     applySettings(*processor, options);
     // A twin with the same settings that the summary's meter reads (GainReductionMeter.h).
@@ -84,6 +84,12 @@ int run(const juce::StringArray& arguments)
     const auto format = chooseOutputFormat(input, options.writeFloat, output.getFile());
     auto writer = createWriter(output, format, reader);
 
+    if (format.storedRate(reader.sampleRate) != reader.sampleRate)
+        printWarning("the input's sample rate, " + juce::String(reader.sampleRate) +
+                     " Hz, is no whole number, which " + getShortName(*format.format) +
+                     " files cannot store; the output states " +
+                     juce::String((juce::int64)format.storedRate(reader.sampleRate)) + " Hz");
+
     RenderSummary summary{options.inputPath,
                           options.outputPath,
                           format.describe(reader.sampleRate, (int)reader.numChannels),
@@ -93,10 +99,9 @@ int run(const juce::StringArray& arguments)
     {
         GainReductionMeter meter(
             *meterProcessor, [&meterProcessor] { return meterProcessor->getGainReductionDb(); },
-            *meterReader, input.getNumFrames(), stopRequested);
+            *meterReader, input.getNumFrames());
         TerminalProgress progress("Rendering " + input.getFile().getFileName());
-        FileRenderer renderer(
-            *processor, {[&progress](double done) { progress.update(done); }, &stopRequested});
+        FileRenderer renderer(*processor, {[&progress](double done) { progress.update(done); }});
         summary.numNonFiniteInputSamples =
             renderer.render(reader, input.getNumFrames(), *writer, options.blockSize);
         summary.gainReduction = meter.getResult();
@@ -108,8 +113,6 @@ int run(const juce::StringArray& arguments)
                      "each of them to the end of its block");
 
     writer.reset(); // finishes the file: headers, last frames
-    // A signal that came after the render and the meter finished still leaves no output.
-    throwIfInterrupted(stopRequested);
     output.commit();
     std::cout << formatSummary(summary);
     return (int)ExitCode::success;
@@ -125,7 +128,12 @@ int main(int argc, char* argv[])
 
     try
     {
-        return run(juce::StringArray(argv + 1, argc - 1));
+        // File names and values come as UTF-8, as the system's file names are spelled.
+        juce::StringArray arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.add(juce::String::fromUTF8(argv[i]));
+
+        return run(arguments);
     }
     catch (const RenderError& error)
     {

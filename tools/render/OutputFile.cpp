@@ -1,6 +1,7 @@
 #include "tools/render/OutputFile.h"
 
 #include "tools/render/InputFile.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/RenderError.h"
 
 #include <cerrno>
@@ -50,6 +51,12 @@ private:
     juce::FileOutputStream& destination;
 };
 
+// True when the path names anything, a symbolic link to nothing included.
+bool isTaken(const juce::File& file)
+{
+    return file.exists() || file.isSymbolicLink();
+}
+
 // rename() that refuses to replace an existing file when overwrite is false.
 int renameOnto(const juce::File& from, const juce::File& to, bool overwrite)
 {
@@ -63,7 +70,7 @@ int renameOnto(const juce::File& from, const juce::File& to, bool overwrite)
         ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
 
     // File systems without the no-replace flag: check first, then rename.
-    if (result != 0 && errno == EINVAL && !to.exists())
+    if (result != 0 && errno == EINVAL && !isTaken(to))
         return std::rename(source.c_str(), target.c_str());
 
     return result;
@@ -85,9 +92,10 @@ OutputFile::OutputFile(const juce::String& path, const juce::File& input, bool a
     if (isSameFile(file, input))
         failOutput("the output '" + path + "' is the input file; give another name");
 
-    if (file.exists() && !overwrite)
+    if (isTaken(file) && !overwrite)
         failOutput("the output '" + path + "' already exists; use --force to replace it");
 
+    deleteOnInterruption(temporary.getFile());
     stream = std::make_unique<juce::FileOutputStream>(temporary.getFile());
 
     if (stream->failedToOpen())
@@ -109,6 +117,8 @@ void OutputFile::commit()
     if (status.failed())
         throw RenderError(ExitCode::renderFailed,
                           ("writing the output failed: " + status.getErrorMessage()).toStdString());
+
+    ignoreInterruption(); // the output is complete: a signal from here on no longer undoes it
 
     if (renameOnto(temporary.getFile(), file, overwrite) != 0)
     {

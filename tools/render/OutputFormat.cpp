@@ -1,7 +1,9 @@
 #include "tools/render/OutputFormat.h"
 
-#include "tools/render/Int32WavWriter.h"
+#include "tools/render/PcmFileWriter.h"
 #include "tools/render/RenderError.h"
+
+#include <cmath>
 
 namespace Zor551Render
 {
@@ -15,9 +17,40 @@ constexpr int floatBits = 32;
     throw RenderError(ExitCode::badOutput, message.toStdString());
 }
 
-bool writesBits(juce::AudioFormat& format, int bits)
+bool isAiff(const juce::AudioFormat& format)
 {
-    return format.getPossibleBitDepths().contains(bits);
+    return getShortName(format) == "AIFF";
+}
+
+// Of JUCE's writers only the WAV writer writes floats, at 32 bits: --float writes WAV for
+// every other input.
+bool writesFloat(juce::AudioFormat& format)
+{
+    return format.getPossibleBitDepths().contains(floatBits);
+}
+
+// The integer depths written: JUCE's writers', and 32 bits for WAV and AIFF (PcmFileWriter).
+juce::Array<int> integerDepths(juce::AudioFormat& format)
+{
+    auto depths = format.getPossibleBitDepths();
+    if (getShortName(format) == "WAV" || isAiff(format))
+        depths.addIfNotAlreadyThere(floatBits);
+    depths.sort();
+    return depths;
+}
+
+// The smallest depth of the format that holds every sample of this depth; 0 if none does.
+int depthHolding(juce::AudioFormat& format, int bitsPerSample)
+{
+    for (const int depth : integerDepths(format))
+        if (depth >= bitsPerSample)
+            return depth;
+    return 0;
+}
+
+bool isWholeNumber(double value)
+{
+    return value == std::round(value);
 }
 
 } // namespace
@@ -34,19 +67,32 @@ juce::String OutputFormat::describe(double sampleRate, int numChannels) const
                           : numChannels == 2 ? juce::String("stereo")
                                              : juce::String(numChannels) + " channels";
     const auto bits = juce::String(bitsPerSample) + (floatingPoint ? "-bit float" : "-bit");
-    return getShortName(*format) + ", " + juce::String(juce::roundToInt(sampleRate)) + " Hz, " +
-           bits + ", " + channels;
+    const auto rate = storedRate(sampleRate);
+    const auto rateText = isWholeNumber(rate) ? juce::String((juce::int64)rate)
+                                              : juce::String(rate, 3).trimCharactersAtEnd("0");
+    return getShortName(*format) + ", " + rateText + " Hz, " + bits + ", " + channels;
+}
+
+double OutputFormat::storedRate(double sampleRate) const
+{
+    return isAiff(*format) ? sampleRate : std::round(sampleRate);
 }
 
 std::unique_ptr<juce::AudioFormatWriter>
 OutputFormat::createWriterFor(juce::OutputStream* stream, double sampleRate,
                               unsigned int numChannels) const
 {
-    if (writesInt32())
-        return std::make_unique<Int32WavWriter>(stream, sampleRate, numChannels);
+    const bool juceWrites = format->getPossibleBitDepths().contains(bitsPerSample) &&
+                            (floatingPoint || bitsPerSample < 32) &&
+                            isWholeNumber(storedRate(sampleRate));
 
-    return std::unique_ptr<juce::AudioFormatWriter>(
-        format->createWriterFor(stream, sampleRate, numChannels, bitsPerSample, metadata, 0));
+    if (!juceWrites)
+        return isAiff(*format)
+                   ? createAiffWriter(stream, sampleRate, numChannels, bitsPerSample, floatingPoint)
+                   : createInt32WavWriter(stream, sampleRate, numChannels);
+
+    return std::unique_ptr<juce::AudioFormatWriter>(format->createWriterFor(
+        stream, storedRate(sampleRate), numChannels, bitsPerSample, metadata, 0));
 }
 
 OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::File& output)
@@ -57,7 +103,7 @@ OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::F
 
     if (writeFloat)
     {
-        chosen.format = writesBits(inputFormat, floatBits)
+        chosen.format = writesFloat(inputFormat)
                             ? &inputFormat
                             : input.getFormatManager().findFormatForFileExtension("wav");
         chosen.bitsPerSample = floatBits;
@@ -66,11 +112,14 @@ OutputFormat chooseOutputFormat(InputFile& input, bool writeFloat, const juce::F
     else
     {
         chosen.format = &inputFormat;
-        chosen.bitsPerSample = (int)reader.bitsPerSample;
         chosen.floatingPoint = reader.usesFloatingPointData;
+        // Float AIFC is written by PcmFileWriter.
+        chosen.bitsPerSample =
+            chosen.floatingPoint ? (writesFloat(inputFormat) || isAiff(inputFormat) ? floatBits : 0)
+                                 : depthHolding(inputFormat, (int)reader.bitsPerSample);
 
-        if (!writesBits(inputFormat, chosen.bitsPerSample))
-            failOutput("cannot write " + juce::String(chosen.bitsPerSample) + "-bit " +
+        if (chosen.bitsPerSample == 0)
+            failOutput("cannot write " + juce::String(reader.bitsPerSample) + "-bit " +
                        getShortName(inputFormat) +
                        " files; use --float to write 32-bit float WAV instead");
     }

@@ -5,8 +5,9 @@
 namespace Zor551Render
 {
 
-// How the output is written: the input's format, bit depth and sample encoding (integer or
-// float), or 32-bit float in a format that stores it (the input's own if it can, otherwise WAV).
+// How the output is written: the input's format and sample encoding (integer or float) at the
+// input's bit depth, or the next one up that the format's writer has; or 32-bit float in a
+// format that stores it (the input's own if it can, otherwise WAV).
 struct OutputFormat
 {
     juce::AudioFormat* format = nullptr;
@@ -17,11 +18,13 @@ struct OutputFormat
     // e.g. "WAV, 48000 Hz, 16-bit, mono"
     juce::String describe(double sampleRate, int numChannels) const;
 
-    // Only WAV files offer 32 bits, and JUCE writes them as float.
-    bool writesInt32() const noexcept { return bitsPerSample == 32 && !floatingPoint; }
+    // The sample rate that the output's header states: AIFF stores any rate, WAV and FLAC
+    // whole hertz only.
+    double storedRate(double sampleRate) const;
 
     // A writer into the stream, which it takes over; nullptr if the format cannot write this.
-    // 32-bit integer WAV goes to Int32WavWriter, as JUCE writes every 32-bit WAV as float.
+    // The files that JUCE's writers cannot make go to PcmFileWriter: 32-bit integer WAV and
+    // AIFF, float AIFC, and AIFF at a rate in no whole hertz (without metadata chunks).
     std::unique_ptr<juce::AudioFormatWriter>
     createWriterFor(juce::OutputStream* stream, double sampleRate, unsigned int numChannels) const;
 };

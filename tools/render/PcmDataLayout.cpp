@@ -1,5 +1,6 @@
 #include "tools/render/PcmDataLayout.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Zor551Render
@@ -30,6 +31,110 @@ ChunkId readId(juce::InputStream& in)
     return id;
 }
 
+constexpr int wavIntegerFormat = 1;
+constexpr int wavFloatFormat = 3;
+constexpr int wavExtensibleFormat = 0xfffe;
+
+// A WAV 'fmt ' chunk's body of at least 16 bytes. The extensible format names its encoding
+// at the start of the sub-format's identifier, after the 24 bytes of the extension.
+PcmSampleFormat readWavFormat(juce::InputStream& in, juce::int64 size)
+{
+    const int formatTag = (juce::uint16)in.readShort();
+    PcmSampleFormat format;
+    format.numChannels = (juce::uint16)in.readShort();
+    format.sampleRate = (double)(juce::uint32)in.readInt();
+    in.skipNextBytes(4 + 2); // bytes per second, block align
+    format.bitsPerSample = (juce::uint16)in.readShort();
+
+    int encoding = formatTag;
+    if (formatTag == wavExtensibleFormat && size >= 40)
+    {
+        in.skipNextBytes(2 + 2 + 4); // extension size, valid bits, channel mask
+        encoding = (juce::uint16)in.readShort();
+    }
+
+    format.floatingPoint = encoding == wavFloatFormat;
+    return format;
+}
+
+// An 80-bit extended-precision number, as AIFF stores its sample rate.
+double readExtended(juce::InputStream& in)
+{
+    const int signAndExponent = (juce::uint16)in.readShortBigEndian();
+    const auto mantissa = (juce::uint64)in.readInt64BigEndian();
+    const auto magnitude = std::ldexp((double)mantissa, (signAndExponent & 0x7fff) - 16383 - 63);
+    return (signAndExponent & 0x8000) != 0 ? -magnitude : magnitude;
+}
+
+// An AIFF 'COMM' chunk's body of at least 18 bytes. AIFC names its encoding after the rate;
+// JUCE's reader takes "sowt" as little-endian integers and "fl32" as floats.
+PcmSampleFormat readAiffFormat(juce::InputStream& in, juce::int64 size, PcmDataLayout& layout)
+{
+    PcmSampleFormat format;
+    format.numChannels = (juce::uint16)in.readShortBigEndian();
+    const juce::int64 declaredFrames = (juce::uint32)in.readIntBigEndian();
+    format.bitsPerSample = (juce::uint16)in.readShortBigEndian();
+    format.sampleRate = readExtended(in);
+    const auto encoding = size > 18 ? readId(in) : ChunkId{};
+    format.floatingPoint = encoding.is("fl32") || encoding.is("FL32");
+
+    if (layout.declaredFrames < 0)
+    {
+        layout.declaredFrames = declaredFrames;
+        layout.littleEndian = encoding.is("sowt");
+    }
+    return format;
+}
+
+// The entries of a list chunk that fit in its size, up to the count at its start: the markers
+// of 'MARK' (an id, a position, a name padded to an even length with its length byte) or the
+// comments of 'COMT' (a time, a marker id, the text's 16-bit length, the text padded to even).
+MetadataListChunk readAiffList(juce::InputStream& in, juce::int64 body, juce::int64 size,
+                               const ChunkId& id)
+{
+    const bool comments = id.is("COMT");
+    const int fixedBytes = comments ? 8 : 7;
+    MetadataListChunk list{id.describe(), body, 2};
+    list.claimed = size >= 2 ? (juce::uint16)in.readShortBigEndian() : 0;
+    juce::int64 used = 2;
+
+    while (list.held < list.claimed && used + fixedBytes <= size)
+    {
+        in.skipNextBytes(fixedBytes - (comments ? 2 : 1));
+        const int textLength =
+            comments ? (juce::uint16)in.readShortBigEndian() : (juce::uint8)in.readByte();
+        const juce::int64 entryBytes =
+            comments ? fixedBytes + textLength + (textLength & 1)
+                     : fixedBytes + textLength + ((textLength & 1) == 0 ? 1 : 0);
+
+        if (used + entryBytes > size)
+            break;
+
+        in.skipNextBytes(entryBytes - fixedBytes);
+        used += entryBytes;
+        ++list.held;
+    }
+
+    return list;
+}
+
+// The cue points of a WAV 'cue ' chunk that fit in its size: 24 bytes each after the count.
+MetadataListChunk readCueList(juce::InputStream& in, juce::int64 body, juce::int64 size)
+{
+    MetadataListChunk list{"cue ", body, 4};
+    list.claimed = size >= 4 ? (juce::uint32)in.readInt() : 0;
+    list.held = juce::jmin(list.claimed, juce::jmax((juce::int64)0, (size - 4) / 24));
+    return list;
+}
+
+juce::String describe(const PcmSampleFormat& format)
+{
+    return juce::String(format.bitsPerSample) + (format.floatingPoint ? "-bit float, " : "-bit, ") +
+           juce::String(format.numChannels) +
+           (format.numChannels == 1 ? " channel, " : " channels, ") +
+           juce::String(format.sampleRate) + " Hz";
+}
+
 } // namespace
 
 std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
@@ -53,9 +158,20 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
     layout.littleEndian = wav;
     layout.singleBytesUnsigned = wav;
     const auto fileSize = in.getTotalLength();
-    juce::int64 rf64DataBytes = 0; // RF64 states the data's size in its ds64 chunk
+    std::optional<juce::int64> rf64DataBytes;       // RF64 states the data's size in its ds64 chunk
+    std::optional<PcmSampleFormat> formatAfterData; // WAV: used when none comes before the data
+    const auto formatChunkName = juce::String(wav ? "'fmt '" : "'COMM'");
     bool dataFound = false;
-    bool aiffFormatFound = false;
+
+    // A format chunk that says something else than the one before it leaves the samples'
+    // meaning open.
+    const auto addFormat = [&](const PcmSampleFormat& format)
+    {
+        if (layout.sampleFormat.has_value() && !(*layout.sampleFormat == format))
+            layout.damage = "its " + formatChunkName + " chunks disagree (" +
+                            describe(*layout.sampleFormat) + ", then " + describe(format) + ")";
+        layout.sampleFormat = format;
+    };
 
     for (juce::int64 position = 12; position + 8 <= fileSize;)
     {
@@ -64,18 +180,29 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
         const juce::int64 size = (juce::uint32)(wav ? in.readInt() : in.readIntBigEndian());
         const auto body = position + 8;
 
-        if (wav && id.is("ds64") && size >= 16)
+        if (wav && id.is("ds64") && size >= 16 && !rf64DataBytes.has_value())
         {
             in.skipNextBytes(8); // the size of the whole
             rf64DataBytes = in.readInt64();
         }
-        else if (wav && id.is("data"))
+        else if (wav && id.is("fmt ") && size >= 16)
+        {
+            const auto format = readWavFormat(in, size);
+            if (!dataFound)
+                addFormat(format);
+            else if (!formatAfterData.has_value())
+                formatAfterData = format;
+        }
+        else if (wav && id.is("data") && !dataFound)
         {
             layout.dataStart = body;
-            layout.dataBytes = rf64 ? rf64DataBytes : size;
-            return layout;
+            layout.dataBytes = rf64 ? rf64DataBytes.value_or(0) : size;
+            dataFound = true;
         }
-        else if (aiff && id.is("SSND") && size >= 8)
+        else if (wav && id.is("cue "))
+            layout.metadataLists.push_back(
+                readCueList(in, body, juce::jmin(size, fileSize - body)));
+        else if (aiff && id.is("SSND") && size >= 8 && !dataFound)
         {
             const juce::int64 offset = (juce::uint32)in.readIntBigEndian();
             layout.dataStart = body + 8 + offset;
@@ -83,18 +210,10 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
             dataFound = true;
         }
         else if (aiff && id.is("COMM") && size >= 18)
-        {
-            in.skipNextBytes(2); // channels
-            layout.declaredFrames = (juce::uint32)in.readIntBigEndian();
-            in.skipNextBytes(2 + 10); // bits per sample, sample rate
-            // AIFC names its encoding after the rate; JUCE's reader takes "sowt" as
-            // little-endian integers and refuses the encodings it does not know.
-            layout.littleEndian = size > 18 && readId(in).is("sowt");
-            aiffFormatFound = true;
-        }
-
-        if (dataFound && aiffFormatFound)
-            return layout;
+            addFormat(readAiffFormat(in, size, layout));
+        else if (aiff && (id.is("MARK") || id.is("COMT")))
+            layout.metadataLists.push_back(
+                readAiffList(in, body, juce::jmin(size, fileSize - body), id));
 
         const auto next = body + size + (size & 1);
 
@@ -105,14 +224,21 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
                                  juce::String(position) + " claims " + juce::String(size) +
                                  " bytes, more than the file holds, and no audio data comes "
                                  "before it";
-            return layout;
+            break;
         }
 
         position = next;
     }
 
-    if (!dataFound)
+    if (!layout.sampleFormat.has_value())
+        layout.sampleFormat = formatAfterData;
+
+    if (!dataFound && layout.problem.isEmpty())
         layout.problem = juce::String("it has no '") + (wav ? "data" : "SSND") + "' chunk";
+
+    if (dataFound && layout.dataBytes < 0)
+        layout.damage = "its 'ds64' chunk gives the audio data a size of " +
+                        juce::String(layout.dataBytes) + " bytes";
 
     return layout;
 }

@@ -3,18 +3,51 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 namespace Zor551Render
 {
 
-// Where the samples of a WAV (RIFF or RF64) or AIFF/AIFC file lie and how their bytes are
-// ordered, found by walking the file's chunks from the start to the end of the file.
+// How the samples are stored, as the format chunk that describes them states it.
+struct PcmSampleFormat
+{
+    int numChannels = 0;
+    double sampleRate = 0.0;
+    int bitsPerSample = 0;
+    bool floatingPoint = false;
+
+    bool operator==(const PcmSampleFormat& other) const noexcept
+    {
+        return numChannels == other.numChannels && sampleRate == other.sampleRate &&
+               bitsPerSample == other.bitsPerSample && floatingPoint == other.floatingPoint;
+    }
+};
+
+// A list in the file's metadata: a 'cue ' (WAV), 'MARK' or 'COMT' (AIFF) chunk, whose count at
+// its start may claim more entries than the chunk holds.
+struct MetadataListChunk
+{
+    juce::String id;
+    juce::int64 countPosition = 0; // the count's first byte in the file
+    int countBytes = 0;            // 4 in WAV, 2 in AIFF, in the file's byte order
+    juce::int64 claimed = 0;
+    juce::int64 held = 0; // the whole entries that fit in the chunk, up to the count
+};
+
+// Where the samples of a WAV (RIFF or RF64) or AIFF/AIFC file lie, how they are stored and how
+// their bytes are ordered, found by walking the file's chunks from the start to the end of the
+// file.
 //
 // JUCE's readers look for the data chunk only within the size that the file's first header
 // states, and its WAV reader only after the format chunk; a file that breaks either rule (a
 // wrong size there is a common writer's mistake) reads as holding no samples. Walking to the
 // end of the file finds the data wherever it is, unless a chunk before it claims more bytes
 // than the file holds: then where the next chunk starts is unknown.
+//
+// JUCE's WAV reader also takes the last format chunk of the file, even one after the data that
+// describes nothing; and its AIFF reader rounds the sample rate to whole hertz. Here the
+// format chunk before the data describes it (the first one after it when none comes before),
+// and the AIFF rate is read as it is stored.
 struct PcmDataLayout
 {
     juce::int64 dataStart = 0; // byte offset of the first sample
@@ -23,7 +56,10 @@ struct PcmDataLayout
     juce::int64 declaredFrames = -1;
     bool littleEndian = true;
     bool singleBytesUnsigned = false; // WAV stores samples of up to 8 bits unsigned
-    juce::String problem;             // why no sample data was found; empty when it was
+    std::optional<PcmSampleFormat> sampleFormat;
+    std::vector<MetadataListChunk> metadataLists; // in the order of the file
+    juce::String problem;                         // why no sample data was found; empty when it was
+    juce::String damage; // how the chunks contradict themselves; empty when they do not
 
     bool found() const noexcept { return problem.isEmpty(); }
 };

@@ -7,16 +7,23 @@ namespace Zor551Render
 
 PcmDataReader::PcmDataReader(juce::InputStream* stream, const juce::AudioFormatReader& header,
                              const PcmDataLayout& dataLayout)
-    : juce::AudioFormatReader(stream, header.getFormatName()), layout(dataLayout),
-      bytesPerSample(((int)header.bitsPerSample + 7) / 8),
-      bytesPerFrame(bytesPerSample * (int)header.numChannels)
+    : juce::AudioFormatReader(stream, header.getFormatName()), layout(dataLayout)
 {
-    sampleRate = header.sampleRate;
-    numChannels = header.numChannels;
-    usesFloatingPointData = header.usesFloatingPointData;
+    const auto format = layout.sampleFormat.value_or(
+        PcmSampleFormat{(int)header.numChannels, header.sampleRate, (int)header.bitsPerSample,
+                        header.usesFloatingPointData});
+    sampleRate = format.sampleRate;
+    numChannels = (unsigned int)format.numChannels;
+    usesFloatingPointData = format.floatingPoint;
     metadataValues = header.metadataValues;
-    bitsPerSample = (unsigned int)(8 * bytesPerSample);
-    lengthInSamples = layout.dataBytes / bytesPerFrame;
+    bytesPerSample = (format.bitsPerSample + 7) / 8;
+    bytesPerFrame = bytesPerSample * format.numChannels;
+    // Depths that no whole number of bytes holds are reported as they are, so that they can
+    // be refused.
+    bitsPerSample = (unsigned int)(format.bitsPerSample > 0 && format.bitsPerSample <= 32
+                                       ? 8 * bytesPerSample
+                                       : format.bitsPerSample);
+    lengthInSamples = bytesPerFrame > 0 ? layout.dataBytes / bytesPerFrame : 0;
 
     if (layout.declaredFrames >= 0)
         lengthInSamples = juce::jmin(lengthInSamples, layout.declaredFrames);

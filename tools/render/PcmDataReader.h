@@ -17,8 +17,9 @@ namespace Zor551Render
 class PcmDataReader : public juce::AudioFormatReader
 {
 public:
-    // Takes the stream over. The sample rate, channels, depth, encoding and metadata come from
-    // a reader of the same file, which may be gone afterwards.
+    // Takes the stream over. The sample rate, channels, depth and encoding come from the layout
+    // when its format chunk was read, otherwise from a reader of the same file, as do the
+    // metadata; that reader may be gone afterwards.
     PcmDataReader(juce::InputStream* stream, const juce::AudioFormatReader& header,
                   const PcmDataLayout& layout);
 
