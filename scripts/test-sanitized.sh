@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the vector, DSP and processor tests, the LV2 plug-in with its lilv host tests, and the
-# renderer with its tests (which read WAV, AIFF and FLAC files), with AddressSanitizer and UndefinedBehaviorSanitizer into ./build-sanitize and runs them;
-# the first finding fails the run. Run ./scripts/install-deps.sh (or ./scripts/test.sh) once before.
+# renderer with its tests (which read WAV, AIFF and FLAC files), with AddressSanitizer and
+# UndefinedBehaviorSanitizer into ./build-sanitize and runs them; the first finding fails the
+# run. Run ./scripts/install-deps.sh (or ./scripts/test.sh) once before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

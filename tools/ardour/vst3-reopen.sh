@@ -5,7 +5,8 @@
 # Listen on DS; the session is exported, saved, closed, reopened and exported again. Prints the
 # parameter values and the host's last preset after the program, when saved and when reopened,
 # and the largest difference of each export from zor551-render at the user's settings (and, to
-# tell which one it plays, from the program alone).
+# tell which one it plays, from the program alone); exits 1 when either export does not play
+# the user's settings.
 #   tools/ardour/vst3-reopen.sh [BUILD_FOLDER]      (default: build)
 # Needs Debian's `ardour` package (apt-get install ardour), which the project's own scripts
 # do not install. Everything happens in a temporary home folder (see host-view.sh).
@@ -103,7 +104,8 @@ for step in save reopen; do
         timeout -k 10 300 stdbuf -oL ardour7-lua "$root/tools/ardour/vst3-reopen.lua" \
         > "$home/output" 2>&1 || true; } 2> /dev/null
     if grep -q -e '^Saved\.' -e '^Reopened\.' "$home/output"; then
-      grep -e '^program ' -e '^changed' -e '^reopened' -e '^before-saving' "$home/output"
+      grep -e '^program ' -e '^changed' -e '^reopened' -e '^before-saving' "$home/output" |
+        tee -a "$home/summary"
       continue 2
     fi
     echo "Ardour stopped before the end of the $step step (attempt $attempt of 3)." >&2
@@ -111,3 +113,17 @@ for step in save reopen; do
   cat "$home/output" >&2
   exit 1
 done
+
+# The verdict: both exports must play what the user set. They differ from the renderer only by
+# the dither and by Frequency's text (5.68 kHz is a hair below the knob's end), far below
+# 1e-3; the program alone differs by about 0.5.
+for export in before-saving reopened; do
+  largest=$(sed -n "s/^$export: .*user's settings: max difference \([^;]*\);.*/\1/p" \
+    "$home/summary")
+  if ! awk -v d="$largest" 'BEGIN { exit !(d != "" && d + 0 < 1e-3) }'; then
+    echo "The $export export does not play the user's settings" \
+      "(max difference ${largest:-not found})." >&2
+    exit 1
+  fi
+done
+echo "Both exports play the user's settings."
