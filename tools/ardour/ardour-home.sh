@@ -2,6 +2,9 @@
 # temporary home folder, $home, removed on exit, in which Ardour runs without touching the
 # user's own settings, plug-ins or sessions (kept, to look into, when KEEP_HOME is set).
 ardour_libs=/usr/lib/ardour7
+# The Lua scripts load what they share (session-helpers.lua) from this folder.
+export ARDOUR_TOOLS
+ARDOUR_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 if ! command -v ardour7-lua > /dev/null || [ ! -x "$ardour_libs/ardour-vst3-scanner" ]; then
   echo "Ardour 7 is not installed (apt-get install ardour)." >&2

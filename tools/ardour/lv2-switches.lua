@@ -2,22 +2,18 @@
 -- ardour7-lua, with the LV2 bundle and the test signal in $HOME and a new session in
 -- $SESSION_DIR.
 
+local helpers = dofile(os.getenv("ARDOUR_TOOLS") .. "/session-helpers.lua")
+
 ARDOUR.config():set_hide_dummy_backend(false)
 assert(AudioEngine:set_backend("None (Dummy)", "", ""), "no None (Dummy) backend")
 local sessionDir = os.getenv("SESSION_DIR")
 local session = create_session(sessionDir, "zor551-lv2-switches", 48000)
 assert(session, "could not create a session")
 
--- A mono track (stereo out) with the test signal, then the plug-in, panned fully to one side.
+-- A track with the test signal, then the plug-in, panned fully to one side.
 local function addTrack(name, azimuth)
-  local track = session:new_audio_track(1, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
-      ARDOUR.TrackMode.Normal, true, false):front()
-  local signal = ARDOUR.LuaAPI.new_luaproc(session, "ZOR551 test signal")
-  assert(not signal:isnil(), "no test signal script")
-  track:add_processor_by_index(signal, 0, nil, true)
-  local plugin = ARDOUR.LuaAPI.new_plugin(session, "ZOR551", ARDOUR.PluginType.LV2, "")
-  assert(not plugin:isnil(), "Ardour cannot load the LV2 plug-in")
-  track:add_processor_by_index(plugin, 1, nil, true)
+  local track, plugin = helpers.addTrack(session, name, "ZOR551 test signal",
+      ARDOUR.PluginType.LV2)
   track:pan_azimuth_control():set_value(azimuth, PBD.GroupControlDisposition.NoGroup)
   return plugin
 end
@@ -69,29 +65,13 @@ end
 setLane(inControl, {{0, 0}, {40000, 1}})
 setLane(referenceById.In, {{0, 0}})
 
-local export = session:simple_export()
-assert(export:set_preset("6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511"), "no float WAV preset")
-export:set_folder(sessionDir .. "/export")
-export:set_name("in-lane")
-export:set_range(0, 96000)
-assert(export:run_export(), "the export failed")
-
-local file = assert(io.open(sessionDir .. "/export/in-lane.wav", "rb"))
-local bytes = file:read("a")
-file:close()
-local at, channels, dataAt, dataSize = 13, 0, nil, 0
-while at < #bytes and not dataAt do
-  local id, size = bytes:sub(at, at + 3), string.unpack("<I4", bytes, at + 4)
-  if id == "fmt " then channels = string.unpack("<I2", bytes, at + 10) end
-  if id == "data" then dataAt, dataSize = at + 8, size end
-  at = at + 8 + size + size % 2
-end
-assert(dataAt and channels == 2, "the export is not a stereo WAV")
+local samples, frames =
+    helpers.readFloatWav(helpers.exportFloatWav(session, sessionDir, "in-lane", 96000))
+assert(#samples == 2, "the export is not stereo")
 local switchedAt = "never"
-for frame = 0, dataSize // 8 - 1 do
-  local left, right = string.unpack("<c4c4", bytes, dataAt + frame * 8)
-  if left ~= right then
-    switchedAt = "sample " .. frame
+for frame = 1, frames do
+  if samples[1][frame] ~= samples[2][frame] then
+    switchedAt = "sample " .. (frame - 1)
     break
   end
 end

@@ -5,6 +5,8 @@
 -- track as 32-bit float WAV and compares it with REFERENCE (zor551-render at the user's
 -- settings) and PROGRAM_ONLY (zor551-render at the program alone).
 
+local helpers = dofile(os.getenv("ARDOUR_TOOLS") .. "/session-helpers.lua")
+
 ARDOUR.config():set_hide_dummy_backend(false)
 assert(AudioEngine:set_backend("None (Dummy)", "", ""), "no None (Dummy) backend")
 
@@ -43,46 +45,12 @@ local function report(title, processor)
       preset.valid and preset.label or "(none)"))
 end
 
--- The 32-bit float samples of a WAV file, one array per channel.
-local function readFloatWav(path)
-  local file = assert(io.open(path, "rb"), "no file " .. path)
-  local bytes = file:read("a")
-  file:close()
-  local at, channels, format, bits, dataAt, dataSize = 13, 0, 0, 0, nil, 0
-  while at + 8 <= #bytes and not dataAt do
-    local id, size = bytes:sub(at, at + 3), string.unpack("<I4", bytes, at + 4)
-    if id == "fmt " then
-      format, channels = string.unpack("<I2I2", bytes, at + 8)
-      bits = string.unpack("<I2", bytes, at + 22)
-    end
-    if id == "data" then dataAt, dataSize = at + 8, size end
-    at = at + 8 + size + size % 2
-  end
-  assert(dataAt and (format == 3 or format == 0xfffe) and bits == 32,
-      path .. " is not a 32-bit float WAV")
-  local samples = {}
-  for c = 1, channels do samples[c] = {} end
-  local frames = dataSize // (4 * channels)
-  for frame = 0, frames - 1 do
-    for c = 1, channels do
-      samples[c][frame + 1] = string.unpack("<f", bytes, dataAt + (frame * channels + c - 1) * 4)
-    end
-  end
-  return samples, frames
-end
-
 -- Exports the session from its start for as long as the reference lasts, and prints the
 -- largest difference of each exported channel from the reference and from the program alone.
 local function exportAndCompare(session, title)
-  local reference, frames = readFloatWav(os.getenv("REFERENCE"))
-  local programOnly = readFloatWav(os.getenv("PROGRAM_ONLY"))
-  local export = session:simple_export()
-  assert(export:set_preset("6c1f6a52-5b8e-4d0e-9f51-2a5b0c4e5511"), "no float WAV preset")
-  export:set_folder(folder .. "/export")
-  export:set_name(title)
-  export:set_range(0, frames)
-  assert(export:run_export(), "the export failed")
-  local exported = readFloatWav(folder .. "/export/" .. title .. ".wav")
+  local reference, frames = helpers.readFloatWav(os.getenv("REFERENCE"))
+  local programOnly = helpers.readFloatWav(os.getenv("PROGRAM_ONLY"))
+  local exported = helpers.readFloatWav(helpers.exportFloatWav(session, folder, title, frames))
   local function largest(expected)
     local result = 0
     for c = 1, #exported do
@@ -100,14 +68,7 @@ if os.getenv("STEP") == "save" then
   local session = create_session(folder, name, 48000)
   assert(session, "could not create a session")
   -- A mono track whose input is the voice recording, then the plug-in.
-  local track = session:new_audio_track(1, 2, nil, 1, "VST3", ARDOUR.PresentationInfo.max_order,
-      ARDOUR.TrackMode.Normal, true, false):front()
-  local voice = ARDOUR.LuaAPI.new_luaproc(session, "ZOR551 voice")
-  assert(not voice:isnil(), "no voice script")
-  track:add_processor_by_index(voice, 0, nil, true)
-  local processor = ARDOUR.LuaAPI.new_plugin(session, "ZOR551", ARDOUR.PluginType.VST3, "")
-  assert(not processor:isnil(), "Ardour cannot load the VST3 plug-in")
-  track:add_processor_by_index(processor, 1, nil, true)
+  local _, processor = helpers.addTrack(session, "VST3", "ZOR551 voice", ARDOUR.PluginType.VST3)
 
   local plugin = processor:to_insert():plugin(0)
   local preset = plugin:preset_by_label(program)
