@@ -67,9 +67,20 @@ juce::String FrequencyParameter::getText(float value, int) const
 
 float FrequencyParameter::getValueForText(const juce::String& text) const
 {
+    const auto kHz = ParameterText::typedNumber(text);
+    if (!kHz)
+        return getValue();
+
+    // The numbers shown at the ends, and any beyond them, read as those ends exactly: the
+    // model's cut-off at the top lies a little above its rounded text, and numbers outside
+    // the taper's table would otherwise find no position.
+    if (*kHz <= getText(0.0f, 0).getFloatValue())
+        return 0.0f;
+    if (*kHz >= getText(1.0f, 0).getFloatValue())
+        return 1.0f;
+
     // The inverse of getText: the shown kHz number back to a cut-off, a resistance and a position.
-    const auto kHz = text.getFloatValue();
-    const auto hz = (kHz * 1000.0f) * 2.0f;
+    const auto hz = (*kHz * 1000.0f) * 2.0f;
     return static_cast<float>(
         frequencyTaper.positionOf(SallenKeyModel::potResistanceForCutoff(hz)));
 }

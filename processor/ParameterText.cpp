@@ -36,6 +36,19 @@ juce::String general20(double value)
     return juce::String(buffer, size_t(result.ptr - buffer));
 }
 
+std::optional<float> typedNumber(const juce::String& text) noexcept
+{
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    auto end = start;
+    const auto number = juce::CharacterFunctions::readDoubleValue(end);
+
+    // The reader leaves the pointer where it started when the text holds no number.
+    if (end == start || std::isnan(number))
+        return std::nullopt;
+
+    return static_cast<float>(number);
+}
+
 int truncateToInt(float value) noexcept
 {
     if (std::isnan(value))

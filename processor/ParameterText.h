@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // Number conversions shared by the parameters' display texts and the state block.
 namespace ParameterText
 {
@@ -13,6 +15,12 @@ juce::String fixed(double value, int places);
 /** General notation with 20 significant digits, trailing zeros and point dropped
     (0.5 -> "0.5", 1 -> "1"); independent of the C locale. */
 juce::String general20(double value);
+
+/** The number that a text typed into a parameter's field begins with, read as JUCE reads
+    numbers (leading white space skipped, sign, digits, point, exponent, "inf"; whatever
+    follows, such as a unit, ignored) and narrowed to float; nothing when the text begins with
+    no number or with "nan", neither of which names a value. */
+std::optional<float> typedNumber(const juce::String& text) noexcept;
 
 /** Truncates toward zero, saturating at the int range; NaN gives 0. */
 int truncateToInt(float value) noexcept;

@@ -44,5 +44,10 @@ juce::String RangeParameter::getText(float value, int) const
 
 float RangeParameter::getValueForText(const juce::String& text) const
 {
-    return text.getFloatValue() * 0.05f;
+    // A number beyond the range lands at its end; a text without one changes nothing.
+    const auto dB = ParameterText::typedNumber(text);
+    if (!dB)
+        return getValue();
+
+    return juce::jlimit(0.0f, 1.0f, *dB * 0.05f);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -166,11 +167,49 @@ TEST_F(ParameterTest, FrequencyTextParsesInTheShownUnit)
     EXPECT_NEAR(p.getValueForText("2.74"), 0.501f, 0.001f);
     EXPECT_EQ(p.getValueForText("2.74 kHz"), p.getValueForText("2.74"));
     EXPECT_EQ(p.getValueForText("  2.74"), p.getValueForText("2.74"));
-    EXPECT_EQ(p.getValueForText("-2.74"), p.getValueForText("2.74"));
-    EXPECT_NEAR(p.getValueForText("5.68"), 0.999f, 0.001f);
+    EXPECT_NEAR(p.getValueForText("5.679"), 0.999f, 0.001f);
     EXPECT_NEAR(p.getValueForText("4.06"), 0.75f, 0.001f);
-    for (const auto* outside : {"6", "0.42", "0", "", "kHz", "0.1"})
-        EXPECT_EQ(p.getValueForText(outside), 0.0f) << outside;
+    for (const auto* top : {"5.68", "5.6834", "6", "1e30", "inf"})
+        EXPECT_EQ(p.getValueForText(top), 1.0f) << top;
+    for (const auto* bottom : {"0.42", "0.1", "0", "-0", "-2.74", "-inf"})
+        EXPECT_EQ(p.getValueForText(bottom), 0.0f) << bottom;
+}
+
+TEST_F(ParameterTest, TextWithoutANumberLeavesAKnobAsItIs)
+{
+    set.frequencyParameter->setValue(0.3f);
+    set.rangeParameter->setValue(0.3f);
+
+    for (auto* knob : {static_cast<juce::AudioProcessorParameter*>(set.frequencyParameter),
+                       static_cast<juce::AudioProcessorParameter*>(set.rangeParameter)})
+        for (const auto* text : {"", "  ", "kHz", "dB", "abc", "-", ".", "+.", "nan", "-nan"})
+            EXPECT_EQ(knob->getValueForText(text), knob->getValue())
+                << knob->getName(100) << " '" << text << "'";
+}
+
+// The rule behind every typed number: it lands within 0...1, and a larger number never gives
+// a lower position.
+TEST_F(ParameterTest, TypedNumbersLandInRangeAndInOrder)
+{
+    for (auto* knob : {static_cast<juce::AudioProcessorParameter*>(set.frequencyParameter),
+                       static_cast<juce::AudioProcessorParameter*>(set.rangeParameter)})
+    {
+        SCOPED_TRACE(knob->getName(100));
+        auto previous = knob->getValueForText("-inf");
+        EXPECT_EQ(previous, 0.0f);
+
+        for (int i = -30000; i <= 30000; ++i)
+        {
+            const auto number = juce::String(i * 0.001, 3);
+            const auto value = knob->getValueForText(number);
+            ASSERT_GE(value, 0.0f) << number;
+            ASSERT_LE(value, 1.0f) << number;
+            ASSERT_GE(value, previous) << number;
+            previous = value;
+        }
+
+        EXPECT_EQ(knob->getValueForText("inf"), 1.0f);
+    }
 }
 
 TEST_F(ParameterTest, RangeIsTwentyDecibelsPerUnitClampedToTwenty)
@@ -201,7 +240,12 @@ TEST_F(ParameterTest, RangeTextsAndParsing)
 
     EXPECT_EQ(p.getValueForText("7"), 0.35f);
     EXPECT_EQ(p.getValueForText("9 dB"), 9.0f * 0.05f);
-    EXPECT_EQ(p.getValueForText("dB"), 0.0f);
+    EXPECT_EQ(p.getValueForText("20"), 1.0f);
+    EXPECT_EQ(p.getValueForText("0"), 0.0f);
+    for (const auto* top : {"20.1", "25", "1e30", "1e400", "inf"})
+        EXPECT_EQ(p.getValueForText(top), 1.0f) << top;
+    for (const auto* bottom : {"-0.1", "-5", "-1e400", "-inf"})
+        EXPECT_EQ(p.getValueForText(bottom), 0.0f) << bottom;
 }
 
 TEST_F(ParameterTest, SwitchesAreOnFromOneHalfAndKeepTheirStateForNaN)
@@ -315,6 +359,40 @@ TEST(ParameterTextTest, FixedFallsBackToGeneralNotationWhereItCannotBeExact)
     EXPECT_EQ(ParameterText::fixed(1.0e19, 2), "10000000000000000000");
     EXPECT_EQ(ParameterText::fixed(std::numeric_limits<double>::infinity(), 1), "inf");
     EXPECT_EQ(ParameterText::fixed(std::nan(""), 1), "nan");
+}
+
+TEST(ParameterTextTest, TypedNumberIsTheLeadingNumberOrNothing)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* text;
+        std::optional<float> number;
+    } table[] = {{"2.74", 2.74f},
+                 {"  2.74 kHz", 2.74f},
+                 {"-3", -3.0f},
+                 {"+.5dB", 0.5f},
+                 {"1e2", 100.0f},
+                 {"7e", 7.0f},
+                 {"0", 0.0f},
+                 {"-0", -0.0f},
+                 {"1e400", inf},
+                 {"-1e400", -inf},
+                 {"inf", inf},
+                 {"-Inf", -inf},
+                 {"1e-400", 0.0f},
+                 {"", std::nullopt},
+                 {" ", std::nullopt},
+                 {"kHz", std::nullopt},
+                 {"-", std::nullopt},
+                 {".", std::nullopt},
+                 {"-.e5", std::nullopt},
+                 {"nan", std::nullopt},
+                 {"-NaN", std::nullopt},
+                 {"in", std::nullopt},
+                 {"x2", std::nullopt}};
+    for (const auto& row : table)
+        EXPECT_EQ(ParameterText::typedNumber(row.text), row.number) << "'" << row.text << "'";
 }
 
 TEST(ParameterTextTest, GeneralNotationHasTwentySignificantDigitsWithoutTrailingZeros)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 /** One instance of the built VST3 plug-in, made through the VST 3 SDK's interfaces as a host
     such as Ardour makes it. */
 struct Vst3InterfaceTest : ::testing::Test
@@ -41,6 +43,20 @@ struct Vst3InterfaceTest : ::testing::Test
             return "(none)";
         return juce::String(juce::CharPointer_UTF16(
             reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
+    }
+
+    /** The normalised value that the controller reads from a typed text, as a host asks for
+        it when a user types into a parameter's field; nothing when it refuses the text. */
+    std::optional<Steinberg::Vst::ParamValue> valueForText(Steinberg::Vst::ParamID id,
+                                                           const juce::String& text) const
+    {
+        Steinberg::Vst::String128 typed{};
+        text.copyToUTF16(reinterpret_cast<juce::CharPointer_UTF16::CharType*>(typed),
+                         sizeof(typed));
+        Steinberg::Vst::ParamValue value = -1.0;
+        if (plugin->controller->getParamValueByString(id, typed, value) != Steinberg::kResultOk)
+            return std::nullopt;
+        return value;
     }
 
     Steinberg::Vst::SpeakerArrangement arrangement(Steinberg::Vst::BusDirection direction) const

@@ -115,8 +115,7 @@ for step in save reopen; do
 done
 
 # The verdict: both exports must play what the user set. They differ from the renderer only by
-# the dither and by Frequency's text (5.68 kHz is a hair below the knob's end), far below
-# 1e-3; the program alone differs by about 0.5.
+# the dither, far below 1e-3; the program alone differs by about 0.5.
 for export in before-saving reopened; do
   largest=$(sed -n "s/^$export: .*user's settings: max difference \([^;]*\);.*/\1/p" \
     "$home/summary")
