@@ -223,11 +223,6 @@ struct MutationCase
     size_t mutated; // which of goodMetadataChunks(container)
 };
 
-std::ostream& operator<<(std::ostream& stream, const MutationCase& c)
-{
-    return stream << describe(c.container) << c.mutated;
-}
-
 std::vector<MutationCase> mutationCases()
 {
     std::vector<MutationCase> cases;
@@ -245,6 +240,11 @@ std::string mutationName(const MutationCase& c)
         if (juce::CharacterFunctions::isLetterOrDigit(letter))
             name += letter;
     return name;
+}
+
+std::ostream& operator<<(std::ostream& stream, const MutationCase& c)
+{
+    return stream << mutationName(c);
 }
 
 class RenderMutatedLists : public RenderFixture, public ::testing::WithParamInterface<MutationCase>
