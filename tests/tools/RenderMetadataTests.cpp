@@ -58,6 +58,7 @@ struct ListCase
     Chunk list;
     Place place;
     std::string warning;
+    int keptEntries = 0;
 };
 
 std::ostream& operator<<(std::ostream& stream, const ListCase& c)
@@ -77,12 +78,19 @@ std::string endsInsideCount(const char* id, int size, const char* entries)
            "; none are kept";
 }
 
-// A 'LIST' chunk of type 'adtl' holding one entry of the type, whose size field states
-// `size` and which has `bytes` bytes after its header.
-Chunk adtlChunk(const char* type, juce::uint32 size, size_t bytes)
+// A 'LIST' chunk of type 'adtl' holding, after a whole label when asked for, one entry of the
+// type whose size field states `size` and which has `bytes` bytes after its header.
+Chunk adtlChunk(const char* type, juce::uint32 size, size_t bytes, bool wholeLabelFirst = false)
 {
     juce::MemoryOutputStream body;
     body.write("adtl", 4);
+    if (wholeLabelFirst)
+    {
+        body.write("labl", 4);
+        body.writeInt(4 + 4);
+        body.writeInt(1); // its identifier
+        body.write("one", 4);
+    }
     body.write(type, 4);
     body.writeInt((int)size);
     body.writeRepeatedByte('x', bytes);
@@ -149,11 +157,14 @@ std::vector<ListCase> listCases()
                      Place::beforeAudio, cutAdtl(0, 1)});
     cases.push_back({"WavLabelBeyondItsChunk", Container::wav, adtlChunk("labl", 1000, 8),
                      Place::beforeAudio, cutAdtl(0, 1)});
+    cases.push_back({"WavWholeLabelKeptBeforeOneBeyond", Container::wav,
+                     adtlChunk("labl", 1000, 8, true), Place::afterAudio, cutAdtl(1, 1), 1});
 
     auto beyondTheFile = adtlChunk("labl", 8, 8);
     beyondTheFile.claimedSize = 1000;
     cases.push_back({"WavListBeyondTheFile", Container::wav, beyondTheFile, Place::lastWithoutPad,
-                     cutAdtl(0, 2)});
+                     "the input's 'LIST' chunk runs past the end of the file; none of its labels, "
+                     "notes and regions are kept"});
     return cases;
 }
 
@@ -161,7 +172,7 @@ class RenderLists : public RenderFixture, public ::testing::WithParamInterface<L
 {
 };
 
-TEST_P(RenderLists, KeepsNoEntryWithAWarning)
+TEST_P(RenderLists, KeepsOnlyWholeEntriesWithAWarning)
 {
     const auto& c = GetParam();
     const auto samples = oneSecondOfSamples();
@@ -172,7 +183,8 @@ TEST_P(RenderLists, KeepsNoEntryWithAWarning)
     EXPECT_NE(result.err.find("zor551-render: warning: " + c.warning + "\n"), std::string::npos)
         << result.err;
     expectHeldOutput(result, file(inputName(c.container)), file(outputName(c.container)), samples,
-                     0);
+                     c.keptEntries);
+    EXPECT_EQ(countListEntries(file(outputName(c.container))), c.keptEntries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderLists, ::testing::ValuesIn(listCases()),

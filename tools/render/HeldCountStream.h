@@ -10,7 +10,8 @@ namespace Zor551Render
 // A WAV or AIFF file as JUCE's readers should see it: the count of every metadata list (cue
 // points, sample loops, markers, comments) reads as the entries that its chunk holds, none for
 // a chunk that ends inside its count; each label, note or region that does not fit in its 'LIST'
-// chunk is of no type those readers know, so they pass over it. Every other byte reads as it is,
+// chunk is of no type those readers know, so they pass over it, and so is the list of a 'LIST'
+// chunk that runs past the end of the file. Every other byte reads as it is,
 // and no byte outside a list chunk is changed: a short chunk's neighbour is the next chunk.
 //
 // JUCE's AIFF reader reads as many markers and comments as the count claims, past the chunk's

@@ -155,8 +155,8 @@ MetadataListChunk readWavList(juce::InputStream& in, juce::int64 body, juce::int
 // walks them, up to readerEnd, the end that the chunk's size and pad byte state. That reader
 // reads an entry's identifier (4 bytes, 20 with a region's fields) and text whatever its size
 // says: an entry whose size is below that reads the rest of the file as its text, and one whose
-// size reaches beyond the chunk reads from there. An entry whose header the file does not hold
-// whole stops that reader at the end of the file for ever: then all the entries are cut.
+// size reaches beyond the chunk reads from there. A chunk that runs past the end of the file
+// before the walk reaches its end stops that reader there for ever: then all are cut.
 std::optional<MetadataListChunk> readAdtlList(juce::InputStream& in, juce::int64 body,
                                               juce::int64 size, juce::int64 readerEnd)
 {
@@ -172,7 +172,6 @@ std::optional<MetadataListChunk> readAdtlList(juce::InputStream& in, juce::int64
         {
             list.cutEntries = {body};
             list.held = 0;
-            ++list.claimed;
             break;
         }
 
