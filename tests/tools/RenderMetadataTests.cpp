@@ -29,6 +29,8 @@ const char* describe(Place place)
                                         : "LastWithoutPad";
 }
 
+constexpr Place everyPlace[] = {Place::beforeAudio, Place::afterAudio, Place::lastWithoutPad};
+
 const char* inputName(Container container)
 {
     return container == Container::wav ? "in.wav" : "in.aif";
@@ -111,7 +113,7 @@ std::vector<ListCase> listCases()
 {
     std::vector<ListCase> cases;
 
-    for (const auto place : {Place::beforeAudio, Place::afterAudio, Place::lastWithoutPad})
+    for (const auto place : everyPlace)
     {
         const auto where = std::string(describe(place));
         cases.push_back({"WavCue3Bytes" + where, Container::wav,
@@ -190,6 +192,25 @@ TEST_P(RenderLists, KeepsOnlyWholeEntriesWithAWarning)
 INSTANTIATE_TEST_SUITE_P(Cases, RenderLists, ::testing::ValuesIn(listCases()),
                          [](const auto& info) { return info.param.name; });
 
+// The chunks beside the one at `index`, and the list entries that they hold.
+struct OtherChunks
+{
+    std::vector<Chunk> chunks;
+    juce::int64 entries = 0;
+};
+
+OtherChunks chunksBeside(const std::vector<MetadataChunk>& all, size_t index)
+{
+    OtherChunks others;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (i != index)
+        {
+            others.chunks.push_back(all[i].chunk);
+            others.entries += all[i].entries;
+        }
+    return others;
+}
+
 class RenderWellFormedLists : public RenderFixture, public ::testing::WithParamInterface<Container>
 {
 };
@@ -199,21 +220,16 @@ TEST_P(RenderWellFormedLists, KeepEveryEntry)
 {
     const auto container = GetParam();
     const auto samples = oneSecondOfSamples();
-    auto chunks = goodMetadataChunks(container);
-    const auto moved = chunks.back().chunk;
-    std::vector<Chunk> before;
-    juce::int64 entries = 0;
-    for (const auto& chunk : chunks)
-    {
-        before.push_back(chunk.chunk);
-        entries += chunk.entries;
-    }
-    before.pop_back();
+    const auto chunks = goodMetadataChunks(container);
+    const auto& moved = chunks.back();
+    const auto before = chunksBeside(chunks, chunks.size() - 1);
+    const auto entries = before.entries + moved.entries;
 
-    for (const auto place : {Place::beforeAudio, Place::afterAudio, Place::lastWithoutPad})
+    for (const auto place : everyPlace)
     {
         SCOPED_TRACE(describe(place));
-        writeFileWithChunk(file(inputName(container)), container, samples, before, moved, place);
+        writeFileWithChunk(file(inputName(container)), container, samples, before.chunks,
+                           moved.chunk, place);
         file(outputName(container)).deleteFile();
 
         const auto result = render({"--bypass", inputName(container), outputName(container)});
@@ -275,17 +291,10 @@ TEST_P(RenderMutatedLists, HoldNoMoreThanTheirChunks)
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
 
-    std::vector<Chunk> others;
-    juce::int64 heldEntries = 0;
     const auto chunks = goodMetadataChunks(c.container);
-    for (size_t i = 0; i < chunks.size(); ++i)
-        if (i != c.mutated)
-        {
-            others.push_back(chunks[i].chunk);
-            heldEntries += chunks[i].entries;
-        }
+    const auto others = chunksBeside(chunks, c.mutated);
 
-    for (const auto place : {Place::beforeAudio, Place::afterAudio, Place::lastWithoutPad})
+    for (const auto place : everyPlace)
         for (size_t size = 0; size <= 5; ++size)
         {
             Chunk mutated{chunks[c.mutated].chunk.id, juce::MemoryBlock(size)};
@@ -296,7 +305,7 @@ TEST_P(RenderMutatedLists, HoldNoMoreThanTheirChunks)
                 juce::String::toHexString(mutated.body.getData(), (int)size).toStdString());
 
             const auto input = file(inputName(c.container));
-            writeFileWithChunk(input, c.container, samples, others, mutated, place);
+            writeFileWithChunk(input, c.container, samples, others.chunks, mutated, place);
             const auto output = file(outputName(c.container));
             output.deleteFile();
 
@@ -306,7 +315,7 @@ TEST_P(RenderMutatedLists, HoldNoMoreThanTheirChunks)
             const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
             EXPECT_LT(seconds.count(), 2.0);
-            expectHeldOutput(result, input, output, samples, heldEntries);
+            expectHeldOutput(result, input, output, samples, others.entries);
         }
 }
 
