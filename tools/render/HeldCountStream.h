@@ -11,8 +11,8 @@ namespace Zor551Render
 // points, sample loops, markers, comments) reads as the entries that its chunk holds, none for
 // a chunk that ends inside its count; each label, note or region that does not fit in its 'LIST'
 // chunk is of no type those readers know, so they pass over it, and so is the list of a 'LIST'
-// chunk that runs past the end of the file. Every other byte reads as it is,
-// and no byte outside a list chunk is changed: a short chunk's neighbour is the next chunk.
+// chunk that runs past the end of the file. Every other byte reads as it is, and no byte outside
+// a list chunk is changed: a short chunk's neighbour is the next chunk.
 //
 // JUCE's AIFF reader reads as many markers and comments as the count claims, past the chunk's
 // end into the audio data: 65,535 comments of up to 64 KB each, gigabytes of text, from a
