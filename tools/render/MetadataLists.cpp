@@ -56,7 +56,35 @@ constexpr juce::int64 largestAiffList = 128;
 
 juce::String describeEntries(const juce::String& chunkId)
 {
-    return chunkId == "cue " ? "cue points" : chunkId == "MARK" ? "markers" : "comments";
+    if (chunkId == "cue ")
+        return "cue points";
+    if (chunkId == "smpl")
+        return "sample loops";
+    if (chunkId == "LIST")
+        return "labels, notes and regions";
+    return chunkId == "MARK" ? "markers" : "comments";
+}
+
+// What the chunk holds of a list that it cuts short, and what is kept of it.
+juce::String describeCut(const MetadataListChunk& list)
+{
+    const auto chunk = "the input's '" + list.id + "' chunk ";
+    const auto entries = describeEntries(list.id);
+
+    if (list.endsInsideCount())
+        return chunk + "holds " + juce::String(list.size) + (list.size == 1 ? " byte" : " bytes") +
+               ", too few for its count of " + entries + "; none are kept";
+
+    if (list.cutsAll())
+        return chunk + "runs past the end of the file; none of its " + entries + " are kept";
+
+    if (list.countBytes == 0)
+        return chunk + "holds " + juce::String(list.held) + " whole " + entries + " and " +
+               juce::String(list.claimed - list.held) +
+               " cut short by their own size or the chunk's end; only the whole ones are kept";
+
+    return chunk + "claims " + juce::String(list.claimed) + " " + entries + " but holds " +
+           juce::String(list.held) + "; only those are kept";
 }
 
 } // namespace
@@ -67,10 +95,8 @@ juce::StringArray limitMetadataLists(juce::StringPairArray& metadata, const PcmD
     juce::StringArray warnings;
 
     for (const auto& list : layout.metadataLists)
-        if (list.claimed > list.held)
-            warnings.add("the input's '" + list.id + "' chunk claims " +
-                         juce::String(list.claimed) + " " + describeEntries(list.id) +
-                         " but holds " + juce::String(list.held) + "; only those are kept");
+        if (list.claimed > list.held || list.endsInsideCount())
+            warnings.add(describeCut(list));
 
     if (!aiff)
         return warnings;

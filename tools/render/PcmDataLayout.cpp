@@ -86,6 +86,19 @@ PcmSampleFormat readAiffFormat(juce::InputStream& in, juce::int64 size, PcmDataL
     return format;
 }
 
+// A list chunk of `size` bytes from body, with its count countOffset bytes in.
+MetadataListChunk listChunk(const ChunkId& id, juce::int64 body, juce::int64 size, int countOffset,
+                            int countBytes)
+{
+    MetadataListChunk list;
+    list.id = id.describe();
+    list.start = body;
+    list.size = size;
+    list.countPosition = body + countOffset;
+    list.countBytes = countBytes;
+    return list;
+}
+
 // The entries of a list chunk that fit in its size, up to the count at its start: the markers
 // of 'MARK' (an id, a position, a name padded to an even length with its length byte) or the
 // comments of 'COMT' (a time, a marker id, the text's 16-bit length, the text padded to even).
@@ -94,7 +107,7 @@ MetadataListChunk readAiffList(juce::InputStream& in, juce::int64 body, juce::in
 {
     const bool comments = id.is("COMT");
     const int fixedBytes = comments ? 8 : 7;
-    MetadataListChunk list{id.describe(), body, 2};
+    auto list = listChunk(id, body, size, 0, 2);
     list.claimed = size >= 2 ? (juce::uint16)in.readShortBigEndian() : 0;
     juce::int64 used = 2;
 
@@ -118,12 +131,67 @@ MetadataListChunk readAiffList(juce::InputStream& in, juce::int64 body, juce::in
     return list;
 }
 
-// The cue points of a WAV 'cue ' chunk that fit in its size: 24 bytes each after the count.
-MetadataListChunk readCueList(juce::InputStream& in, juce::int64 body, juce::int64 size)
+// The entries of a WAV list chunk of 24-byte entries that fit in its size: those of 'cue '
+// after its count, those of 'smpl' (loops) after a header of 36 bytes with its count at 28.
+MetadataListChunk readWavList(juce::InputStream& in, juce::int64 body, juce::int64 size,
+                              const ChunkId& id)
 {
-    MetadataListChunk list{"cue ", body, 4};
-    list.claimed = size >= 4 ? (juce::uint32)in.readInt() : 0;
-    list.held = juce::jmin(list.claimed, juce::jmax((juce::int64)0, (size - 4) / 24));
+    const bool loops = id.is("smpl");
+    const int countOffset = loops ? 28 : 0;
+    const int headerBytes = loops ? 36 : 4;
+    auto list = listChunk(id, body, size, countOffset, 4);
+
+    if (size >= countOffset + 4)
+    {
+        in.skipNextBytes(countOffset);
+        list.claimed = (juce::uint32)in.readInt();
+    }
+
+    list.held = juce::jmin(list.claimed, juce::jmax((juce::int64)0, (size - headerBytes) / 24));
+    return list;
+}
+
+// The labels, notes and regions of a WAV 'LIST' chunk of type 'adtl', walked as JUCE's reader
+// walks them, up to readerEnd, the end that the chunk's size and pad byte state. That reader
+// reads an entry's identifier (4 bytes, 20 with a region's fields) and text whatever its size
+// says: an entry whose size is below that reads the rest of the file as its text, and one whose
+// size reaches beyond the chunk reads from there. A chunk that runs past the end of the file
+// before the walk reaches its end stops that reader there for ever: then all are cut.
+std::optional<MetadataListChunk> readAdtlList(juce::InputStream& in, juce::int64 body,
+                                              juce::int64 size, juce::int64 readerEnd)
+{
+    if (size < 4 || !readId(in).is("adtl"))
+        return std::nullopt;
+
+    auto list = listChunk(ChunkId{{'L', 'I', 'S', 'T'}}, body, size, 0, 0);
+    const auto end = body + size;
+
+    for (auto position = body + 4; position < readerEnd;)
+    {
+        if (position + 8 > in.getTotalLength())
+        {
+            list.cutEntries = {body};
+            list.held = 0;
+            break;
+        }
+
+        in.setPosition(position);
+        const auto type = readId(in);
+        const juce::int64 length = (juce::uint32)in.readInt();
+        const bool labelOrNote = type.is("labl") || type.is("note");
+
+        if (labelOrNote || type.is("ltxt"))
+        {
+            ++list.claimed;
+            if (length >= (labelOrNote ? 4 : 20) && position + 8 + length <= end)
+                ++list.held;
+            else
+                list.cutEntries.push_back(position);
+        }
+
+        position += 8 + length + (length & 1);
+    }
+
     return list;
 }
 
@@ -199,9 +267,15 @@ std::optional<PcmDataLayout> inspectPcmData(const juce::File& file)
             layout.dataBytes = rf64 ? rf64DataBytes.value_or(0) : size;
             dataFound = true;
         }
-        else if (wav && id.is("cue "))
+        else if (wav && (id.is("cue ") || id.is("smpl")))
             layout.metadataLists.push_back(
-                readCueList(in, body, juce::jmin(size, fileSize - body)));
+                readWavList(in, body, juce::jmin(size, fileSize - body), id));
+        else if (wav && id.is("LIST"))
+        {
+            if (auto list = readAdtlList(in, body, juce::jmin(size, fileSize - body),
+                                         body + size + (size & 1)))
+                layout.metadataLists.push_back(*list);
+        }
         else if (aiff && id.is("SSND") && size >= 8 && !dataFound)
         {
             const juce::int64 offset = (juce::uint32)in.readIntBigEndian();

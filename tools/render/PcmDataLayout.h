@@ -23,15 +23,35 @@ struct PcmSampleFormat
     }
 };
 
-// A list in the file's metadata: a 'cue ' (WAV), 'MARK' or 'COMT' (AIFF) chunk, whose count at
-// its start may claim more entries than the chunk holds.
+// A list in the file's metadata that JUCE's readers hand on to its writers: a 'cue ' or 'smpl'
+// (WAV), 'MARK' or 'COMT' (AIFF) chunk, whose count may claim more entries than the chunk holds
+// or lie partly or wholly beyond the chunk's end, or a WAV 'LIST' chunk of type 'adtl', whose
+// labels, notes and regions each state their own size, which may reach beyond the chunk.
 struct MetadataListChunk
 {
     juce::String id;
+    juce::int64 start = 0;         // the chunk's first byte after its header, in the file
+    juce::int64 size = 0;          // the chunk's bytes that the file holds
     juce::int64 countPosition = 0; // the count's first byte in the file
-    int countBytes = 0;            // 4 in WAV, 2 in AIFF, in the file's byte order
+    int countBytes = 0; // 4 in WAV, 2 in AIFF, in the file's byte order; 0 for 'LIST' (no count)
     juce::int64 claimed = 0;
     juce::int64 held = 0; // the whole entries that fit in the chunk, up to the count
+    // 'LIST': where each entry that does not fit in the chunk starts (JUCE's reader would read
+    // it from beyond the chunk), or only the chunk's start when the chunk runs past the end of
+    // the file, where that reader never stops: then the whole list is cut.
+    std::vector<juce::int64> cutEntries;
+
+    bool cutsAll() const noexcept { return cutEntries.size() == 1 && cutEntries[0] == start; }
+
+    // The count's bytes that lie inside the chunk: fewer than countBytes in a chunk that ends
+    // inside its count, which JUCE's readers then read from the bytes beyond the chunk.
+    int countBytesInChunk() const noexcept
+    {
+        return (int)juce::jlimit((juce::int64)0, (juce::int64)countBytes,
+                                 start + size - countPosition);
+    }
+
+    bool endsInsideCount() const noexcept { return countBytesInChunk() < countBytes; }
 };
 
 // Where the samples of a WAV (RIFF or RF64) or AIFF/AIFC file lie, how they are stored and how
