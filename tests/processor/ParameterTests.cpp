@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,6 +20,8 @@ struct ParameterTest : ::testing::Test
     {
         return *processor.getParameters()[index];
     }
+    /** Frequency and Range, the two parameters that take typed numbers. */
+    std::array<juce::AudioProcessorParameter*, 2> knobs() { return {&parameter(0), &parameter(1)}; }
 };
 
 struct ParameterRow
@@ -180,8 +183,7 @@ TEST_F(ParameterTest, TextWithoutANumberLeavesAKnobAsItIs)
     set.frequencyParameter->setValue(0.3f);
     set.rangeParameter->setValue(0.3f);
 
-    for (auto* knob : {static_cast<juce::AudioProcessorParameter*>(set.frequencyParameter),
-                       static_cast<juce::AudioProcessorParameter*>(set.rangeParameter)})
+    for (auto* knob : knobs())
         for (const auto* text : {"", "  ", "kHz", "dB", "abc", "-", ".", "+.", "nan", "-nan"})
             EXPECT_EQ(knob->getValueForText(text), knob->getValue())
                 << knob->getName(100) << " '" << text << "'";
@@ -191,8 +193,7 @@ TEST_F(ParameterTest, TextWithoutANumberLeavesAKnobAsItIs)
 // a lower position.
 TEST_F(ParameterTest, TypedNumbersLandInRangeAndInOrder)
 {
-    for (auto* knob : {static_cast<juce::AudioProcessorParameter*>(set.frequencyParameter),
-                       static_cast<juce::AudioProcessorParameter*>(set.rangeParameter)})
+    for (auto* knob : knobs())
     {
         SCOPED_TRACE(knob->getName(100));
         auto previous = knob->getValueForText("-inf");

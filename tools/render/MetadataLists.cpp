@@ -75,7 +75,7 @@ juce::String describeCut(const MetadataListChunk& list)
         return chunk + "holds " + juce::String(list.size) + (list.size == 1 ? " byte" : " bytes") +
                ", too few for its count of " + entries + "; none are kept";
 
-    if (list.cutsAll())
+    if (list.runsPastEndOfFile)
         return chunk + "runs past the end of the file; none of its " + entries + " are kept";
 
     if (list.countBytes == 0)

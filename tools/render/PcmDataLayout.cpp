@@ -171,6 +171,7 @@ std::optional<MetadataListChunk> readAdtlList(juce::InputStream& in, juce::int64
         if (position + 8 > in.getTotalLength())
         {
             list.cutEntries = {body};
+            list.runsPastEndOfFile = true;
             list.held = 0;
             break;
         }

@@ -37,11 +37,10 @@ struct MetadataListChunk
     juce::int64 claimed = 0;
     juce::int64 held = 0; // the whole entries that fit in the chunk, up to the count
     // 'LIST': where each entry that does not fit in the chunk starts (JUCE's reader would read
-    // it from beyond the chunk), or only the chunk's start when the chunk runs past the end of
-    // the file, where that reader never stops: then the whole list is cut.
+    // it from beyond the chunk), or only the chunk's start (its list type) when the chunk runs
+    // past the end of the file, where that reader never stops: then the whole list is cut.
     std::vector<juce::int64> cutEntries;
-
-    bool cutsAll() const noexcept { return cutEntries.size() == 1 && cutEntries[0] == start; }
+    bool runsPastEndOfFile = false;
 
     // The count's bytes that lie inside the chunk: fewer than countBytes in a chunk that ends
     // inside its count, which JUCE's readers then read from the bytes beyond the chunk.
